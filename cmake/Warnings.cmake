@@ -1,0 +1,11 @@
+# Warnings for every target of ours. CI turns them into errors with ORVEL_WERROR=ON.
+add_library(orvel_warnings INTERFACE)
+target_compile_options(orvel_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+  -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+  $<$<BOOL:${ORVEL_WERROR}>:-Werror>)
+
+if(ORVEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

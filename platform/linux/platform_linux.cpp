@@ -1,0 +1,70 @@
+// Linux side of the start-up seam: getrandom(2), a named pthread with an
+// 8 MiB stack, and (until the GTK shell lands) the headless window loop.
+#include <pthread.h>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "shell/headless_window_loop.h"
+#include "shell/platform.h"
+
+namespace orvel::shell {
+namespace {
+
+void fill_random(std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::abort();  // the kernel generator does not fail once seeded
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string os_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+
+Result<void> run_on_thread(const ThreadOptions& options, std::function<void()> job) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    if (options.stack_size) pthread_attr_setstacksize(&attr, options.stack_size);
+
+    auto* heap_job = new std::function<void()>(std::move(job));
+    auto entry = [](void* arg) -> void* {
+        auto* f = static_cast<std::function<void()>*>(arg);
+        (*f)();
+        delete f;
+        return nullptr;
+    };
+    pthread_t thread;
+    int rc = pthread_create(&thread, &attr, entry, heap_job);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete heap_job;
+        return make_error("os error", os_error(rc));
+    }
+    // Only the new thread is named; the main thread keeps the process name.
+    std::string name(options.name.substr(0, 15));
+    pthread_setname_np(thread, name.c_str());
+    pthread_join(thread, nullptr);
+    return {};
+}
+
+}  // namespace
+
+Platform native_platform() {
+    return Platform{
+        .fill_random = fill_random,
+        .run_on_thread = run_on_thread,
+        .load_default_window_icon = [] { return std::optional<RgbaImage>{}; },
+        .create_window_loop = []() -> Result<std::unique_ptr<WindowLoop>> {
+            return std::unique_ptr<WindowLoop>(std::make_unique<HeadlessWindowLoop>());
+        },
+        .os_name = "linux",
+    };
+}
+
+}  // namespace orvel::shell

@@ -1,0 +1,71 @@
+// The application's central record and its assembly. The record owns every
+// part of the context for the rest of the run and is shared by reference
+// count between the application, its windows and the page bridge.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_context.h"
+#include "command_group.h"
+#include "shell/platform.h"
+#include "shell/window_loop.h"
+
+namespace orvel {
+
+// A value that is only reached under its own lock.
+template <class T>
+class Guarded {
+public:
+    explicit Guarded(T value) : value_(std::move(value)) {}
+    template <class F>
+    decltype(auto) with(F&& f) const {
+        std::lock_guard lock(mutex_);
+        return std::forward<F>(f)(value_);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    T value_;
+};
+
+// The default assembly settings: the client adds no commands, menu, tray,
+// schemes or listeners of its own. Tests replace the group factories.
+struct AssemblySettings {
+    std::string bridge_key;
+    std::string os_name;
+    std::function<CommandGroupList()> builtin_groups = make_builtin_groups;
+    std::function<std::unique_ptr<CommandGroup>()> channel_group = make_channel_group;
+};
+
+class App {
+public:
+    App(AppContext context, AssemblySettings settings);
+
+    AppConfig config;
+    std::unique_ptr<AssetStore> assets;
+    std::optional<RgbaImage> default_window_icon;
+    ProductInfo product;
+    Guarded<ResolvedAccess> access;
+    std::string bridge_key;
+    std::string os_name;
+
+    CommandGroupList groups;                 // in registration order
+    std::unique_ptr<shell::WindowLoop> loop;
+    std::vector<std::string> command_line;   // recorded bookkeeping; never read
+    bool setup_ran = false;
+};
+
+// Assembles the application on the main thread. Any step that fails drops
+// what was assembled so far and returns the error.
+Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings settings, const shell::Platform& platform);
+
+// Runs the window loop on the calling thread and exits the process with the
+// loop's code. Never returns.
+[[noreturn]] void run(std::shared_ptr<App> app);
+
+}  // namespace orvel
