@@ -1,0 +1,17 @@
+// The shell's own drop target: files dragged onto the web view's window are
+// reported as window events and never reach the page as an HTML drop.
+#pragma once
+
+#include <oleidl.h>
+
+#include <functional>
+
+#include "webview_host.h"
+
+namespace orvel::webview2 {
+
+// A new drop target holding one reference. `window` converts positions to
+// its client coordinates.
+IDropTarget* make_shell_drop_target(HWND window, std::function<void(const FileDrop&)> report);
+
+}  // namespace orvel::webview2

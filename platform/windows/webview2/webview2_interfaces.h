@@ -1,0 +1,335 @@
+// The WebView2 interfaces this program calls or implements, declared from the
+// runtime's published interface reference: identifiers, and every table slot
+// up to the last one we use. Slots we never touch are `Unused` placeholders
+// named after the method that sits there. webview2_slot_table.cpp checks the
+// position of every slot we use.
+#pragma once
+
+#include <eventtoken.h>
+#include <objidl.h>
+#include <windows.h>
+
+#include "com_base.h"
+
+namespace orvel::webview2 {
+
+using com::Extends;
+using com::InvokeTable;
+using com::Unknown;
+using com::UnknownSlots;
+using com::Unused;
+
+// Enumerations are 32-bit integers.
+using COREWEBVIEW2_MOVE_FOCUS_REASON = INT32;
+inline constexpr COREWEBVIEW2_MOVE_FOCUS_REASON COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0;
+using COREWEBVIEW2_WEB_RESOURCE_CONTEXT = INT32;
+inline constexpr COREWEBVIEW2_WEB_RESOURCE_CONTEXT COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0;
+
+struct ICoreWebView2;
+struct ICoreWebView2Controller;
+struct ICoreWebView2Environment;
+struct ICoreWebView2Settings;
+struct ICoreWebView2WebMessageReceivedEventArgs;
+struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2WebResourceRequestedEventArgs;
+struct ICoreWebView2WebResourceRequest;
+struct ICoreWebView2WebResourceResponse;
+
+// ---- Completion and event handlers (implemented by this program) ----------
+
+struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                                   ICoreWebView2Environment*>> {
+    static constexpr IID iid = {0x4E8A3389, 0xC9D8, 0x4BD2, {0xB6, 0xB5, 0x12, 0x4F, 0xEE, 0x6C, 0xC1, 0x4D}};
+};
+
+struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+                                   ICoreWebView2Controller*>> {
+    static constexpr IID iid = {0x6C4819F3, 0xC9B7, 0x4260, {0x81, 0x27, 0xC9, 0xF5, 0xBD, 0xE7, 0xF6, 0x8C}};
+};
+
+struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT,
+                                   LPCWSTR>> {
+    static constexpr IID iid = {0xB99369F3, 0x9B11, 0x47B5, {0xBC, 0x6F, 0x8E, 0x78, 0x95, 0xFC, 0xEA, 0x17}};
+};
+
+struct ICoreWebView2ExecuteScriptCompletedHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>> {
+    static constexpr IID iid = {0x49511172, 0xCC67, 0x4BCA, {0x99, 0x23, 0x13, 0x71, 0x12, 0xF4, 0xC4, 0xCC}};
+};
+
+struct ICoreWebView2WebMessageReceivedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2WebMessageReceivedEventArgs*>> {
+    static constexpr IID iid = {0x57213F19, 0x00E6, 0x49FA, {0x8E, 0x07, 0x89, 0x8E, 0xA0, 0x1E, 0xCB, 0xD2}};
+};
+
+struct ICoreWebView2NewWindowRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NewWindowRequestedEventArgs*>> {
+    static constexpr IID iid = {0xD4C185FE, 0xC81C, 0x4989, {0x97, 0xAF, 0x2D, 0x3F, 0xA7, 0xAB, 0x56, 0x51}};
+};
+
+struct ICoreWebView2WindowCloseRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*, Unknown*>> {
+    static constexpr IID iid = {0x5C19E9E0, 0x092F, 0x486B, {0xAF, 0xFA, 0xCA, 0x82, 0x31, 0x91, 0x30, 0x39}};
+};
+
+struct ICoreWebView2WebResourceRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2WebResourceRequestedEventArgs*>> {
+    static constexpr IID iid = {0xAB00B74C, 0x15F1, 0x4646, {0x80, 0xE8, 0xE7, 0x63, 0x41, 0xD2, 0x5D, 0x71}};
+};
+
+// ---- Environment options (implemented by this program) ----------------------
+
+struct ICoreWebView2EnvironmentOptions;
+struct ICoreWebView2EnvironmentOptionsTable {
+    UnknownSlots unknown;                                                                             // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_AdditionalBrowserArguments)(ICoreWebView2EnvironmentOptions*, LPWSTR*);  // 3
+    HRESULT(STDMETHODCALLTYPE* put_AdditionalBrowserArguments)(ICoreWebView2EnvironmentOptions*, LPCWSTR);  // 4
+    HRESULT(STDMETHODCALLTYPE* get_Language)(ICoreWebView2EnvironmentOptions*, LPWSTR*);                    // 5
+    HRESULT(STDMETHODCALLTYPE* put_Language)(ICoreWebView2EnvironmentOptions*, LPCWSTR);                    // 6
+    HRESULT(STDMETHODCALLTYPE* get_TargetCompatibleBrowserVersion)(ICoreWebView2EnvironmentOptions*, LPWSTR*);  // 7
+    HRESULT(STDMETHODCALLTYPE* put_TargetCompatibleBrowserVersion)(ICoreWebView2EnvironmentOptions*, LPCWSTR);  // 8
+    HRESULT(STDMETHODCALLTYPE* get_AllowSingleSignOnUsingOSPrimaryAccount)(ICoreWebView2EnvironmentOptions*, BOOL*);  // 9
+    HRESULT(STDMETHODCALLTYPE* put_AllowSingleSignOnUsingOSPrimaryAccount)(ICoreWebView2EnvironmentOptions*, BOOL);   // 10
+};
+struct ICoreWebView2EnvironmentOptions : Extends<Unknown, ICoreWebView2EnvironmentOptionsTable> {
+    static constexpr IID iid = {0x2FDE08A8, 0x1E9A, 0x4766, {0x8C, 0x05, 0x95, 0xA9, 0xCE, 0xB9, 0xD1, 0xC5}};
+};
+
+// ---- Environment ------------------------------------------------------------
+
+struct ICoreWebView2EnvironmentTable {
+    UnknownSlots unknown;  // 0-2
+    HRESULT(STDMETHODCALLTYPE* CreateCoreWebView2Controller)(
+        ICoreWebView2Environment*, HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*);  // 3
+    HRESULT(STDMETHODCALLTYPE* CreateWebResourceResponse)(ICoreWebView2Environment*, IStream* content, int status,
+                                                         LPCWSTR reason, LPCWSTR headers,
+                                                         ICoreWebView2WebResourceResponse** response);  // 4
+};
+struct ICoreWebView2Environment : Extends<Unknown, ICoreWebView2EnvironmentTable> {
+    static constexpr IID iid = {0xB96D755E, 0x0319, 0x4E92, {0xA2, 0x96, 0x23, 0x43, 0x6F, 0x46, 0xA1, 0xFC}};
+};
+
+// ---- Controller ---------------------------------------------------------------
+
+struct ICoreWebView2ControllerTable {
+    UnknownSlots unknown;                                                                // 0-2
+    Unused get_IsVisible;                                                                // 3
+    HRESULT(STDMETHODCALLTYPE* put_IsVisible)(ICoreWebView2Controller*, BOOL);          // 4
+    Unused get_Bounds;                                                                   // 5
+    HRESULT(STDMETHODCALLTYPE* put_Bounds)(ICoreWebView2Controller*, RECT);             // 6
+    Unused zoom_factor_and_its_event[5];                                                 // 7-11
+    HRESULT(STDMETHODCALLTYPE* MoveFocus)(ICoreWebView2Controller*, COREWEBVIEW2_MOVE_FOCUS_REASON);  // 12
+    Unused focus_and_accelerator_key_events[8];                                          // 13-20
+    Unused get_ParentWindow;                                                             // 21
+    Unused put_ParentWindow;                                                             // 22
+    HRESULT(STDMETHODCALLTYPE* NotifyParentWindowPositionChanged)(ICoreWebView2Controller*);  // 23
+    HRESULT(STDMETHODCALLTYPE* Close)(ICoreWebView2Controller*);                              // 24
+    HRESULT(STDMETHODCALLTYPE* get_CoreWebView2)(ICoreWebView2Controller*, ICoreWebView2**);  // 25
+};
+struct ICoreWebView2Controller : Extends<Unknown, ICoreWebView2ControllerTable> {
+    static constexpr IID iid = {0x4D00C0D1, 0x9434, 0x4EB6, {0x80, 0x78, 0x86, 0x97, 0xA5, 0x60, 0x33, 0x4F}};
+};
+
+struct ICoreWebView2Controller4;
+struct ICoreWebView2Controller4Table {
+    ICoreWebView2ControllerTable controller;                                     // 0-25
+    Unused controller2_and_3[10];                                                // 26-35
+    Unused get_AllowExternalDrop;                                                // 36
+    HRESULT(STDMETHODCALLTYPE* put_AllowExternalDrop)(ICoreWebView2Controller4*, BOOL);  // 37
+};
+struct ICoreWebView2Controller4 : Extends<ICoreWebView2Controller, ICoreWebView2Controller4Table> {
+    static constexpr IID iid = {0x97D418D5, 0xA426, 0x4E49, {0xA1, 0x51, 0xE1, 0xA1, 0x0F, 0x32, 0x7D, 0x9E}};
+};
+
+// ---- The web view -------------------------------------------------------------
+
+struct ICoreWebView2Table {
+    UnknownSlots unknown;                                                                  // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Settings)(ICoreWebView2*, ICoreWebView2Settings**);     // 3
+    Unused get_Source;                                                                     // 4
+    HRESULT(STDMETHODCALLTYPE* Navigate)(ICoreWebView2*, LPCWSTR uri);                     // 5
+    Unused NavigateToString;                                                               // 6
+    Unused navigation_and_frame_events[14];                                                // 7-20
+    Unused script_dialog_permission_and_process_events[6];                                 // 21-26
+    HRESULT(STDMETHODCALLTYPE* AddScriptToExecuteOnDocumentCreated)(
+        ICoreWebView2*, LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*);  // 27
+    Unused RemoveScriptToExecuteOnDocumentCreated;                                         // 28
+    HRESULT(STDMETHODCALLTYPE* ExecuteScript)(ICoreWebView2*, LPCWSTR script,
+                                             ICoreWebView2ExecuteScriptCompletedHandler*);  // 29
+    Unused CapturePreview;                                                                 // 30
+    Unused Reload;                                                                         // 31
+    Unused PostWebMessageAsJson;                                                           // 32
+    Unused PostWebMessageAsString;                                                         // 33
+    HRESULT(STDMETHODCALLTYPE* add_WebMessageReceived)(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventHandler*,
+                                                      EventRegistrationToken*);  // 34
+    Unused remove_WebMessageReceived;                                            // 35
+    Unused devtools_process_and_history[8];                                      // 36-43
+    HRESULT(STDMETHODCALLTYPE* add_NewWindowRequested)(ICoreWebView2*, ICoreWebView2NewWindowRequestedEventHandler*,
+                                                      EventRegistrationToken*);  // 44
+    Unused remove_NewWindowRequested;                                            // 45
+    Unused add_DocumentTitleChanged;                                             // 46
+    Unused remove_DocumentTitleChanged;                                          // 47
+    Unused host_objects_devtools_and_full_screen[7];                             // 48-54
+    HRESULT(STDMETHODCALLTYPE* add_WebResourceRequested)(ICoreWebView2*, ICoreWebView2WebResourceRequestedEventHandler*,
+                                                        EventRegistrationToken*);  // 55
+    Unused remove_WebResourceRequested;                                            // 56
+    HRESULT(STDMETHODCALLTYPE* AddWebResourceRequestedFilter)(ICoreWebView2*, LPCWSTR uri,
+                                                             COREWEBVIEW2_WEB_RESOURCE_CONTEXT);  // 57
+    Unused RemoveWebResourceRequestedFilter;                                                      // 58
+    HRESULT(STDMETHODCALLTYPE* add_WindowCloseRequested)(ICoreWebView2*, ICoreWebView2WindowCloseRequestedEventHandler*,
+                                                        EventRegistrationToken*);  // 59
+    Unused remove_WindowCloseRequested;                                            // 60
+};
+struct ICoreWebView2 : Extends<Unknown, ICoreWebView2Table> {
+    static constexpr IID iid = {0x76ECEACB, 0x0462, 0x4D94, {0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E}};
+};
+
+// ---- Settings: the base interface and the extensions we set values on --------
+
+struct ICoreWebView2SettingsTable {
+    UnknownSlots unknown;                                                                   // 0-2
+    Unused get_IsScriptEnabled;                                                             // 3
+    HRESULT(STDMETHODCALLTYPE* put_IsScriptEnabled)(ICoreWebView2Settings*, BOOL);          // 4
+    Unused get_IsWebMessageEnabled;                                                         // 5
+    Unused put_IsWebMessageEnabled;                                                         // 6
+    Unused get_AreDefaultScriptDialogsEnabled;                                              // 7
+    Unused put_AreDefaultScriptDialogsEnabled;                                              // 8
+    Unused get_IsStatusBarEnabled;                                                          // 9
+    HRESULT(STDMETHODCALLTYPE* put_IsStatusBarEnabled)(ICoreWebView2Settings*, BOOL);       // 10
+    Unused get_AreDevToolsEnabled;                                                          // 11
+    HRESULT(STDMETHODCALLTYPE* put_AreDevToolsEnabled)(ICoreWebView2Settings*, BOOL);       // 12
+    Unused get_AreDefaultContextMenusEnabled;                                               // 13
+    HRESULT(STDMETHODCALLTYPE* put_AreDefaultContextMenusEnabled)(ICoreWebView2Settings*, BOOL);  // 14
+    Unused get_AreHostObjectsAllowed;                                                       // 15
+    Unused put_AreHostObjectsAllowed;                                                       // 16
+    Unused get_IsZoomControlEnabled;                                                        // 17
+    HRESULT(STDMETHODCALLTYPE* put_IsZoomControlEnabled)(ICoreWebView2Settings*, BOOL);     // 18
+    Unused get_IsBuiltInErrorPageEnabled;                                                   // 19
+    Unused put_IsBuiltInErrorPageEnabled;                                                   // 20
+};
+struct ICoreWebView2Settings : Extends<Unknown, ICoreWebView2SettingsTable> {
+    static constexpr IID iid = {0xE562E4F0, 0xD7FA, 0x43AC, {0x8D, 0x71, 0xC0, 0x51, 0x50, 0x49, 0x9F, 0x00}};
+};
+
+struct ICoreWebView2Settings3;
+struct ICoreWebView2Settings3Table {
+    ICoreWebView2SettingsTable settings;                                                         // 0-20
+    Unused get_UserAgent;                                                                        // 21
+    Unused put_UserAgent;                                                                        // 22
+    Unused get_AreBrowserAcceleratorKeysEnabled;                                                 // 23
+    HRESULT(STDMETHODCALLTYPE* put_AreBrowserAcceleratorKeysEnabled)(ICoreWebView2Settings3*, BOOL);  // 24
+};
+struct ICoreWebView2Settings3 : Extends<ICoreWebView2Settings, ICoreWebView2Settings3Table> {
+    static constexpr IID iid = {0xFDB5AB74, 0xAF33, 0x4854, {0x84, 0xF0, 0x0A, 0x63, 0x1D, 0xEB, 0x5E, 0xBA}};
+};
+
+struct ICoreWebView2Settings4;
+struct ICoreWebView2Settings4Table {
+    ICoreWebView2Settings3Table settings3;                                                   // 0-24
+    Unused get_IsPasswordAutosaveEnabled;                                                    // 25
+    Unused put_IsPasswordAutosaveEnabled;                                                    // 26
+    Unused get_IsGeneralAutofillEnabled;                                                     // 27
+    HRESULT(STDMETHODCALLTYPE* put_IsGeneralAutofillEnabled)(ICoreWebView2Settings4*, BOOL);  // 28
+};
+struct ICoreWebView2Settings4 : Extends<ICoreWebView2Settings3, ICoreWebView2Settings4Table> {
+    static constexpr IID iid = {0xCB56846C, 0x4168, 0x4D53, {0xB0, 0x4F, 0x03, 0xB6, 0xD6, 0x79, 0x6F, 0xF2}};
+};
+
+struct ICoreWebView2Settings5;
+struct ICoreWebView2Settings5Table {
+    ICoreWebView2Settings4Table settings4;                                               // 0-28
+    Unused get_IsPinchZoomEnabled;                                                       // 29
+    HRESULT(STDMETHODCALLTYPE* put_IsPinchZoomEnabled)(ICoreWebView2Settings5*, BOOL);  // 30
+};
+struct ICoreWebView2Settings5 : Extends<ICoreWebView2Settings4, ICoreWebView2Settings5Table> {
+    static constexpr IID iid = {0x183E7052, 0x1D03, 0x43A0, {0xAB, 0x99, 0x98, 0xE0, 0x43, 0xB6, 0x6B, 0x39}};
+};
+
+struct ICoreWebView2Settings6;
+struct ICoreWebView2Settings6Table {
+    ICoreWebView2Settings5Table settings5;                                                     // 0-30
+    Unused get_IsSwipeNavigationEnabled;                                                       // 31
+    HRESULT(STDMETHODCALLTYPE* put_IsSwipeNavigationEnabled)(ICoreWebView2Settings6*, BOOL);  // 32
+};
+struct ICoreWebView2Settings6 : Extends<ICoreWebView2Settings5, ICoreWebView2Settings6Table> {
+    static constexpr IID iid = {0x11CB3ACD, 0x9BC8, 0x43B8, {0x83, 0xBF, 0xF4, 0x07, 0x53, 0x71, 0x4F, 0x87}};
+};
+
+struct ICoreWebView2Settings9;
+struct ICoreWebView2Settings9Table {
+    ICoreWebView2Settings6Table settings6;                                                           // 0-32
+    Unused settings7_and_8[4];                                                                       // 33-36
+    Unused get_IsNonClientRegionSupportEnabled;                                                      // 37
+    HRESULT(STDMETHODCALLTYPE* put_IsNonClientRegionSupportEnabled)(ICoreWebView2Settings9*, BOOL);  // 38
+};
+struct ICoreWebView2Settings9 : Extends<ICoreWebView2Settings6, ICoreWebView2Settings9Table> {
+    static constexpr IID iid = {0x0528A73B, 0xE92D, 0x49F4, {0x92, 0x7A, 0xE5, 0x47, 0xDD, 0xDA, 0xA3, 0x7D}};
+};
+
+// ---- Event arguments ----------------------------------------------------------
+
+struct ICoreWebView2WebMessageReceivedEventArgsTable {
+    UnknownSlots unknown;                                                                                 // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Source)(ICoreWebView2WebMessageReceivedEventArgs*, LPWSTR*);            // 3
+    Unused get_WebMessageAsJson;                                                                          // 4
+    HRESULT(STDMETHODCALLTYPE* TryGetWebMessageAsString)(ICoreWebView2WebMessageReceivedEventArgs*, LPWSTR*);  // 5
+};
+struct ICoreWebView2WebMessageReceivedEventArgs : Extends<Unknown, ICoreWebView2WebMessageReceivedEventArgsTable> {
+    static constexpr IID iid = {0x0F99A40C, 0xE962, 0x4207, {0x9E, 0x92, 0xE3, 0xD5, 0x42, 0xEF, 0xF8, 0x49}};
+};
+
+struct ICoreWebView2NewWindowRequestedEventArgsTable {
+    UnknownSlots unknown;                                                                      // 0-2
+    Unused get_Uri;                                                                            // 3
+    Unused put_NewWindow;                                                                      // 4
+    Unused get_NewWindow;                                                                      // 5
+    HRESULT(STDMETHODCALLTYPE* put_Handled)(ICoreWebView2NewWindowRequestedEventArgs*, BOOL);  // 6
+};
+struct ICoreWebView2NewWindowRequestedEventArgs : Extends<Unknown, ICoreWebView2NewWindowRequestedEventArgsTable> {
+    static constexpr IID iid = {0x34ACB11C, 0xFC37, 0x4418, {0x91, 0x32, 0xF9, 0xC2, 0x1D, 0x1E, 0xAF, 0xB9}};
+};
+
+struct ICoreWebView2WebResourceRequestedEventArgsTable {
+    UnknownSlots unknown;  // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Request)(ICoreWebView2WebResourceRequestedEventArgs*,
+                                           ICoreWebView2WebResourceRequest**);  // 3
+    Unused get_Response;                                                        // 4
+    HRESULT(STDMETHODCALLTYPE* put_Response)(ICoreWebView2WebResourceRequestedEventArgs*,
+                                            ICoreWebView2WebResourceResponse*);  // 5
+};
+struct ICoreWebView2WebResourceRequestedEventArgs
+    : Extends<Unknown, ICoreWebView2WebResourceRequestedEventArgsTable> {
+    static constexpr IID iid = {0x453E667F, 0x12C7, 0x49D4, {0xBE, 0x6D, 0xDD, 0xBE, 0x79, 0x56, 0xF5, 0x7A}};
+};
+
+struct ICoreWebView2WebResourceRequestTable {
+    UnknownSlots unknown;                                                              // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Uri)(ICoreWebView2WebResourceRequest*, LPWSTR*);     // 3
+};
+struct ICoreWebView2WebResourceRequest : Extends<Unknown, ICoreWebView2WebResourceRequestTable> {
+    static constexpr IID iid = {0x97055CD4, 0x512C, 0x4264, {0x8B, 0x5F, 0xE3, 0xF4, 0x46, 0xCE, 0xA6, 0xA5}};
+};
+
+// We only pass responses from the environment on to the event arguments.
+struct ICoreWebView2WebResourceResponse : Extends<Unknown, UnknownSlots> {
+    static constexpr IID iid = {0xAAFCC94F, 0xFA27, 0x48FD, {0x97, 0xDF, 0x83, 0x0E, 0xF7, 0x5A, 0xAE, 0xC9}};
+};
+
+// ---- The runtime's own creation function ------------------------------------
+
+// Exported by EBWebView\x64\EmbeddedBrowserWebView.dll of every runtime.
+inline constexpr char kCreateEnvironmentExport[] = "CreateWebViewEnvironmentWithOptionsInternal";
+using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(bool check_running_instance, int runtime_type,
+                                                           LPCWSTR user_data_folder, Unknown* options,
+                                                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+// runtime_type values.
+inline constexpr int kInstalledRuntime = 0;
+inline constexpr int kFixedVersionRuntime = 1;
+
+}  // namespace orvel::webview2

@@ -1,0 +1,360 @@
+#include "webview_host.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+#include <shlwapi.h>
+
+#include <memory>
+
+#include "com_callback.h"
+#include "message_pump.h"
+#include "shell_drop_target.h"
+
+namespace orvel::webview2 {
+namespace {
+
+constexpr wchar_t kChildClass[] = L"OrvelWebViewHost";
+constexpr UINT kCloseWebViewMessage = WM_APP + 1;
+constexpr UINT_PTR kSubclassId = 0x0E1;
+
+Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
+
+Error cancelled() { return make_error("runtime error", "The window loop ended while the web view was being created"); }
+
+const char* reason_phrase(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 304: return "Not Modified";
+        case 400: return "Bad Request";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 500: return "Internal Server Error";
+        default: return "";
+    }
+}
+
+// The headers as the runtime takes them: one "Name: value" per CR LF line.
+std::wstring header_block(const std::vector<std::pair<std::string, std::string>>& headers) {
+    std::string block;
+    for (const auto& [name, value] : headers) block += name + ": " + value + "\r\n";
+    return com::to_utf16(block);
+}
+
+// The outcome of one asynchronous step. Shared with its completion handler,
+// which the runtime may still hold when a wait is given up.
+template <class T>
+struct Pending {
+    bool done = false;
+    HRESULT code = E_FAIL;
+    com::Ref<T> result;
+
+    HRESULT complete(HRESULT outcome, T* value) {
+        code = outcome;
+        if (SUCCEEDED(outcome)) result = com::Ref<T>::retain(value);
+        done = true;
+        return S_OK;
+    }
+    Result<void> check(const char* what) const {
+        if (FAILED(code)) return failure(what, code);
+        if (!result) return failure(what, E_POINTER);
+        return {};
+    }
+};
+
+template <>
+struct Pending<void> {
+    bool done = false;
+    HRESULT code = E_FAIL;
+
+    HRESULT complete(HRESULT outcome) {
+        code = outcome;
+        done = true;
+        return S_OK;
+    }
+    Result<void> check(const char* what) const {
+        if (FAILED(code)) return failure(what, code);
+        return {};
+    }
+};
+
+RECT client_rect(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return rect;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<WebViewHost>> WebViewHost::create(HWND parent, WebViewSetup setup) {
+    // Drag and drop needs OLE, which also joins this thread to a
+    // single-threaded apartment, as the runtime requires.
+    HRESULT apartment = OleInitialize(nullptr);
+    if (FAILED(apartment)) return failure("Joining a single-threaded COM apartment", apartment);
+
+    std::unique_ptr<WebViewHost> host(new WebViewHost(parent, std::move(setup)));
+    for (auto step : {&WebViewHost::create_child_window, &WebViewHost::create_environment,
+                      &WebViewHost::create_controller}) {
+        if (auto done = (host.get()->*step)(); !done) return done.error();
+    }
+    host->apply_settings();
+    for (auto step : {&WebViewHost::add_init_scripts, &WebViewHost::add_handlers, &WebViewHost::navigate}) {
+        if (auto done = (host.get()->*step)(); !done) return done.error();
+    }
+    host->controller_->table()->put_IsVisible(host->controller_.get(), TRUE);
+    if (host->setup_.focus)
+        host->controller_->table()->MoveFocus(host->controller_.get(), COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    return host;
+}
+
+WebViewHost::WebViewHost(HWND parent, WebViewSetup setup) : parent_(parent), setup_(std::move(setup)) {}
+
+WebViewHost::~WebViewHost() {
+    close_web_view();
+    RemoveWindowSubclass(parent_, parent_subclass, kSubclassId);
+}
+
+Result<void> WebViewHost::create_child_window() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    if (!GetClassInfoExW(instance, kChildClass, &window_class)) {
+        window_class = {};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = child_procedure;
+        window_class.hInstance = instance;
+        window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+        window_class.lpszClassName = kChildClass;
+        if (!RegisterClassExW(&window_class))
+            return failure("Registering the web view window class", HRESULT_FROM_WIN32(GetLastError()));
+    }
+    RECT area = client_rect(parent_);
+    child_ = CreateWindowExW(0, kChildClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right,
+                             area.bottom, parent_, nullptr, instance, this);
+    if (!child_) return failure("Creating the web view window", HRESULT_FROM_WIN32(GetLastError()));
+    // The child follows the parent's size; the runtime is told of moves.
+    SetWindowSubclass(parent_, parent_subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    return {};
+}
+
+Result<void> WebViewHost::create_environment() {
+    auto options = make_environment_options(setup_.options);
+    auto pending = std::make_shared<Pending<ICoreWebView2Environment>>();
+    auto handler = com::callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        [pending](HRESULT code, ICoreWebView2Environment* environment) { return pending->complete(code, environment); });
+    auto started = start_environment_creation(setup_.runtime, effective_user_data_folder(setup_.user_data_folder),
+                                              options.get(), handler.get());
+    if (!started) return started;
+    if (!pump_until([&] { return pending->done; })) return cancelled();
+    if (auto done = pending->check("Creating the webview environment"); !done) return done;
+    environment_ = std::move(pending->result);
+    return {};
+}
+
+Result<void> WebViewHost::create_controller() {
+    auto pending = std::make_shared<Pending<ICoreWebView2Controller>>();
+    auto handler = com::callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [pending](HRESULT code, ICoreWebView2Controller* controller) { return pending->complete(code, controller); });
+    HRESULT started = environment_->table()->CreateCoreWebView2Controller(environment_.get(), child_, handler.get());
+    if (FAILED(started)) return failure("Creating the webview controller", started);
+    if (!pump_until([&] { return pending->done; })) return cancelled();
+    if (auto done = pending->check("Creating the webview controller"); !done) return done;
+    controller_ = std::move(pending->result);
+    HRESULT got = controller_->table()->get_CoreWebView2(controller_.get(), webview_.put());
+    if (FAILED(got) || !webview_) return failure("Getting the webview from its controller", FAILED(got) ? got : E_POINTER);
+    controller_->table()->put_Bounds(controller_.get(), client_rect(child_));
+    return {};
+}
+
+// Each setting goes through the newest interface that has it; a runtime too
+// old for an interface keeps that setting's default.
+void WebViewHost::apply_settings() {
+    com::Ref<ICoreWebView2Settings> settings;
+    if (FAILED(webview_->table()->get_Settings(webview_.get(), settings.put())) || !settings) return;
+    const WebViewSettings& want = setup_.settings;
+    const auto& base = *settings->table();
+    base.put_IsScriptEnabled(settings.get(), want.script_enabled);
+    base.put_IsStatusBarEnabled(settings.get(), want.status_bar_enabled);
+    base.put_AreDevToolsEnabled(settings.get(), want.devtools_enabled);
+    base.put_AreDefaultContextMenusEnabled(settings.get(), want.default_context_menus_enabled);
+    base.put_IsZoomControlEnabled(settings.get(), want.zoom_enabled);
+    if (auto s3 = com::query<ICoreWebView2Settings3>(settings.get()))
+        s3->table()->put_AreBrowserAcceleratorKeysEnabled(s3.get(), want.browser_accelerator_keys_enabled);
+    if (auto s4 = com::query<ICoreWebView2Settings4>(settings.get()))
+        s4->table()->put_IsGeneralAutofillEnabled(s4.get(), want.general_autofill_enabled);
+    if (auto s5 = com::query<ICoreWebView2Settings5>(settings.get()))
+        s5->table()->put_IsPinchZoomEnabled(s5.get(), want.zoom_enabled);
+    if (auto s6 = com::query<ICoreWebView2Settings6>(settings.get()))
+        s6->table()->put_IsSwipeNavigationEnabled(s6.get(), want.swipe_navigation_enabled);
+    if (auto s9 = com::query<ICoreWebView2Settings9>(settings.get()))
+        s9->table()->put_IsNonClientRegionSupportEnabled(s9.get(), want.non_client_region_support_enabled);
+}
+
+// One at a time: a script is only active once its registration completed.
+Result<void> WebViewHost::add_init_scripts() {
+    for (const std::wstring& script : setup_.init_scripts) {
+        auto pending = std::make_shared<Pending<void>>();
+        auto handler = com::callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+            [pending](HRESULT code, LPCWSTR) { return pending->complete(code); });
+        HRESULT started =
+            webview_->table()->AddScriptToExecuteOnDocumentCreated(webview_.get(), script.c_str(), handler.get());
+        if (FAILED(started)) return failure("Adding an initialisation script", started);
+        if (!pump_until([&] { return pending->done; })) return cancelled();
+        if (auto done = pending->check("Adding an initialisation script"); !done) return done;
+    }
+    return {};
+}
+
+Result<void> WebViewHost::add_handlers() {
+    const ICoreWebView2Table& view = *webview_->table();
+    EventRegistrationToken token{};
+
+    auto on_message = com::callback<ICoreWebView2WebMessageReceivedEventHandler>(
+        [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            com::CoTaskText source, text;
+            // Only text messages are ours; anything else is not a bridge call.
+            if (FAILED(args->table()->get_Source(args, source.put())) ||
+                FAILED(args->table()->TryGetWebMessageAsString(args, text.put())))
+                return S_OK;
+            if (setup_.web_message) setup_.web_message(com::to_utf8(source.view()), com::to_utf8(text.view()));
+            return S_OK;
+        });
+    HRESULT added = view.add_WebMessageReceived(webview_.get(), on_message.get(), &token);
+    if (FAILED(added)) return failure("Adding the web message handler", added);
+
+    auto on_new_window = com::callback<ICoreWebView2NewWindowRequestedEventHandler>(
+        [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            // Handled without a new web view: nothing opens anywhere.
+            args->table()->put_Handled(args, TRUE);
+            return S_OK;
+        });
+    added = view.add_NewWindowRequested(webview_.get(), on_new_window.get(), &token);
+    if (FAILED(added)) return failure("Adding the new-window handler", added);
+
+    auto on_close = com::callback<ICoreWebView2WindowCloseRequestedEventHandler>([this](ICoreWebView2*, com::Unknown*) {
+        // Closing the controller from inside its own event is not allowed;
+        // do it once this handler has returned.
+        if (child_) PostMessageW(child_, kCloseWebViewMessage, 0, 0);
+        return S_OK;
+    });
+    added = view.add_WindowCloseRequested(webview_.get(), on_close.get(), &token);
+    if (FAILED(added)) return failure("Adding the close-request handler", added);
+
+    if (!setup_.local_filters.empty()) {
+        auto on_request = com::callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                com::Ref<ICoreWebView2WebResourceRequest> request;
+                com::CoTaskText uri;
+                if (FAILED(args->table()->get_Request(args, request.put())) || !request ||
+                    FAILED(request->table()->get_Uri(request.get(), uri.put())) || !setup_.local_request)
+                    return S_OK;
+                ResourceAnswer answer = setup_.local_request(com::to_utf8(uri.view()));
+                // The runtime reads the body later on another thread: a memory
+                // stream holds its own copy.
+                IStream* body = SHCreateMemStream(answer.body.data(), static_cast<UINT>(answer.body.size()));
+                if (!body) return S_OK;
+                com::Ref<ICoreWebView2WebResourceResponse> response;
+                HRESULT made = environment_->table()->CreateWebResourceResponse(
+                    environment_.get(), body, answer.status, com::to_utf16(reason_phrase(answer.status)).c_str(),
+                    header_block(answer.headers).c_str(), response.put());
+                body->Release();
+                if (SUCCEEDED(made) && response) args->table()->put_Response(args, response.get());
+                return S_OK;
+            });
+        added = view.add_WebResourceRequested(webview_.get(), on_request.get(), &token);
+        if (FAILED(added)) return failure("Adding the local origin's request handler", added);
+        for (const std::wstring& filter : setup_.local_filters) {
+            added = view.AddWebResourceRequestedFilter(webview_.get(), filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+            if (FAILED(added)) return failure("Adding the local origin's request filter", added);
+        }
+    }
+
+    if (setup_.external_drop_to_shell) {
+        if (auto controller4 = com::query<ICoreWebView2Controller4>(controller_.get()))
+            controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE);
+        drop_target_ = make_shell_drop_target(child_, setup_.file_drop);
+        HRESULT registered = RegisterDragDrop(child_, drop_target_);
+        if (FAILED(registered)) return failure("Registering the shell's drop target", registered);
+    }
+    return {};
+}
+
+Result<void> WebViewHost::navigate() {
+    HRESULT started = webview_->table()->Navigate(webview_.get(), setup_.url.c_str());
+    if (FAILED(started)) return failure("Navigating the webview", started);
+    return {};
+}
+
+void WebViewHost::run_script(std::string_view script) {
+    if (!webview_) return;
+    auto ignore = com::callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) { return S_OK; });
+    webview_->table()->ExecuteScript(webview_.get(), com::to_utf16(script).c_str(), ignore.get());
+}
+
+void WebViewHost::close_web_view() {
+    if (controller_) controller_->table()->Close(controller_.get());
+    webview_.reset();
+    controller_.reset();
+    if (child_) {
+        HWND child = child_;
+        child_ = nullptr;
+        DestroyWindow(child);
+    }
+    if (drop_target_) {
+        drop_target_->Release();
+        drop_target_ = nullptr;
+    }
+}
+
+void WebViewHost::fit_to_parent() {
+    if (!child_) return;
+    RECT area = client_rect(parent_);
+    MoveWindow(child_, 0, 0, area.right, area.bottom, TRUE);
+}
+
+LRESULT CALLBACK WebViewHost::child_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* host = reinterpret_cast<WebViewHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_SIZE:
+            if (host && host->controller_) host->controller_->table()->put_Bounds(host->controller_.get(), client_rect(window));
+            return 0;
+        case kCloseWebViewMessage:
+            if (host) host->close_web_view();
+            return 0;
+        case WM_DESTROY:
+            RevokeDragDrop(window);
+            if (host && host->child_ == window) host->child_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK WebViewHost::parent_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                              DWORD_PTR data) {
+    auto* host = reinterpret_cast<WebViewHost*>(data);
+    switch (message) {
+        case WM_SIZE:
+            host->fit_to_parent();
+            break;
+        case WM_MOVE:
+        case WM_MOVING:
+            if (host->controller_)
+                host->controller_->table()->NotifyParentWindowPositionChanged(host->controller_.get());
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, parent_subclass, kSubclassId);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace orvel::webview2

@@ -1,0 +1,74 @@
+// The plumbing every object of the runtime double shares: one reference
+// count, QueryInterface answering a fixed list of interfaces with the same
+// pointer (the interfaces form one chain), and tables whose unimplemented
+// slots are traps that record the call.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <span>
+
+#include "com_base.h"
+#include "double_log.h"
+
+namespace orvel::runtime_double {
+
+using com::Unknown;
+
+HRESULT STDMETHODCALLTYPE unexpected_call();
+
+// Fills every empty slot of `table` with the trap.
+template <class Table>
+Table with_traps(Table table) {
+    static_assert(sizeof(Table) % sizeof(void*) == 0);
+    auto trap = &unexpected_call;
+    auto* bytes = reinterpret_cast<unsigned char*>(&table);
+    for (std::size_t offset = 0; offset < sizeof(Table); offset += sizeof(void*)) {
+        void* slot = nullptr;
+        std::memcpy(&slot, bytes + offset, sizeof slot);
+        if (!slot) std::memcpy(bytes + offset, &trap, sizeof trap);
+    }
+    return table;
+}
+
+template <class Self, class Interface>
+class DoubleObject : public Interface {
+protected:
+    static Self* self(Unknown* object) { return static_cast<Self*>(static_cast<Interface*>(object)); }
+
+    static HRESULT STDMETHODCALLTYPE query_interface(Unknown* object, REFIID iid, void** out) {
+        if (!out) return E_POINTER;
+        for (const IID& known : Self::interfaces()) {
+            if (IsEqualIID(iid, known)) {
+                *out = object;
+                add_ref(object);
+                return S_OK;
+            }
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    static ULONG STDMETHODCALLTYPE add_ref(Unknown* object) { return self(object)->refs_.add(); }
+    static ULONG STDMETHODCALLTYPE release(Unknown* object) {
+        Self* me = self(object);
+        ULONG left = me->refs_.release();
+        if (left == 0) delete me;
+        return left;
+    }
+    static constexpr com::UnknownSlots kUnknown = {query_interface, add_ref, release};
+
+private:
+    com::RefCount refs_;
+};
+
+// Runs `work` later on the UI thread, from its message loop, as the real
+// runtime delivers completions and events.
+void post_to_ui_thread(std::function<void()> work);
+
+// Takes over a reference owned by the caller of a `new` expression.
+template <class T>
+com::Ref<T> owned(T* object) {
+    return com::Ref<T>::adopt(object);
+}
+
+}  // namespace orvel::runtime_double

@@ -1,0 +1,214 @@
+// Driving the client as a page would: the steps file names the events to
+// raise, one per line, tab-separated; each runs from the message loop after
+// the previous one, and what the client did in answer is recorded.
+//   message <source> <text>   a web message from the top-level document
+//   request <address>         a web resource request
+//   new-window <address>      a page asking for a new window
+//   page-close                the page calling window.close()
+//   user-close                the user closing the top-level window
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "double_object.h"
+#include "double_session.h"
+
+namespace orvel::runtime_double {
+
+bool read_response(ICoreWebView2WebResourceResponse* given, int& status, std::wstring& reason, std::wstring& headers,
+                   std::string& body);
+
+namespace {
+
+HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
+    *out = com::co_task_copy(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+class WebMessageArgs final : public DoubleObject<WebMessageArgs, ICoreWebView2WebMessageReceivedEventArgs> {
+public:
+    WebMessageArgs(std::wstring source, std::wstring text) : source_(std::move(source)), text_(std::move(text)) {
+        static const ICoreWebView2WebMessageReceivedEventArgsTable table = with_traps(
+            ICoreWebView2WebMessageReceivedEventArgsTable{.unknown = kUnknown, .get_Source = get_source,
+                                                          .TryGetWebMessageAsString = get_text});
+        vtbl = &table;
+    }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2WebMessageReceivedEventArgs::iid};
+        return known;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_source(ICoreWebView2WebMessageReceivedEventArgs* a, LPWSTR* out) {
+        return copy_out(self(a)->source_, out);
+    }
+    static HRESULT STDMETHODCALLTYPE get_text(ICoreWebView2WebMessageReceivedEventArgs* a, LPWSTR* out) {
+        return copy_out(self(a)->text_, out);
+    }
+    std::wstring source_, text_;
+};
+
+class NewWindowArgs final : public DoubleObject<NewWindowArgs, ICoreWebView2NewWindowRequestedEventArgs> {
+public:
+    NewWindowArgs() {
+        static const ICoreWebView2NewWindowRequestedEventArgsTable table = with_traps(
+            ICoreWebView2NewWindowRequestedEventArgsTable{.unknown = kUnknown, .put_Handled = put_handled});
+        vtbl = &table;
+    }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2NewWindowRequestedEventArgs::iid};
+        return known;
+    }
+    BOOL handled = FALSE;
+
+private:
+    static HRESULT STDMETHODCALLTYPE put_handled(ICoreWebView2NewWindowRequestedEventArgs* a, BOOL value) {
+        self(a)->handled = value;
+        return S_OK;
+    }
+};
+
+class ResourceRequest final : public DoubleObject<ResourceRequest, ICoreWebView2WebResourceRequest> {
+public:
+    explicit ResourceRequest(std::wstring uri) : uri_(std::move(uri)) {
+        static const ICoreWebView2WebResourceRequestTable table =
+            with_traps(ICoreWebView2WebResourceRequestTable{.unknown = kUnknown, .get_Uri = get_uri});
+        vtbl = &table;
+    }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2WebResourceRequest::iid};
+        return known;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_uri(ICoreWebView2WebResourceRequest* r, LPWSTR* out) {
+        return copy_out(self(r)->uri_, out);
+    }
+    std::wstring uri_;
+};
+
+class ResourceArgs final : public DoubleObject<ResourceArgs, ICoreWebView2WebResourceRequestedEventArgs> {
+public:
+    explicit ResourceArgs(std::wstring uri) : request_(owned<ICoreWebView2WebResourceRequest>(new ResourceRequest(uri))) {
+        static const ICoreWebView2WebResourceRequestedEventArgsTable table =
+            with_traps(ICoreWebView2WebResourceRequestedEventArgsTable{
+                .unknown = kUnknown, .get_Request = get_request, .put_Response = put_response});
+        vtbl = &table;
+    }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2WebResourceRequestedEventArgs::iid};
+        return known;
+    }
+    com::Ref<ICoreWebView2WebResourceResponse> response;
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_request(ICoreWebView2WebResourceRequestedEventArgs* a,
+                                                 ICoreWebView2WebResourceRequest** out) {
+        *out = com::Ref<ICoreWebView2WebResourceRequest>(self(a)->request_).detach();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_response(ICoreWebView2WebResourceRequestedEventArgs* a,
+                                                  ICoreWebView2WebResourceResponse* response) {
+        self(a)->response = com::Ref<ICoreWebView2WebResourceResponse>::retain(response);
+        return S_OK;
+    }
+    com::Ref<ICoreWebView2WebResourceRequest> request_;
+};
+
+std::deque<std::vector<std::wstring>> steps;
+
+std::vector<std::wstring> split_tabs(const std::wstring& line) {
+    std::vector<std::wstring> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find(L'\t', start)) != std::wstring::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+void run_next_step();
+
+void run_step(const std::vector<std::wstring>& step) {
+    Session& s = session();
+    const std::wstring& kind = step[0];
+    std::wstring argument = step.size() > 1 ? step[1] : L"";
+    if (kind == L"message" && step.size() > 2 && s.web_message) {
+        record("step", "message from " + utf8(argument));
+        auto args = owned<ICoreWebView2WebMessageReceivedEventArgs>(new WebMessageArgs(argument, step[2]));
+        s.web_message->table()->Invoke(s.web_message.get(), s.webview.get(), args.get());
+    } else if (kind == L"request" && s.resource_requested) {
+        auto* raw = new ResourceArgs(argument);
+        auto args = owned<ICoreWebView2WebResourceRequestedEventArgs>(raw);
+        s.resource_requested->table()->Invoke(s.resource_requested.get(), s.webview.get(), args.get());
+        int status = 0;
+        std::wstring reason, headers;
+        std::string body;
+        if (read_response(raw->response.get(), status, reason, headers, body)) {
+            record("response", utf8(argument) + " status=" + std::to_string(status) + " reason=" + utf8(reason));
+            record("response.headers", headers);
+            record("response.body", body);
+        } else {
+            record("response", utf8(argument) + " none");
+        }
+    } else if (kind == L"new-window" && s.new_window) {
+        auto* raw = new NewWindowArgs();
+        auto args = owned<ICoreWebView2NewWindowRequestedEventArgs>(raw);
+        s.new_window->table()->Invoke(s.new_window.get(), s.webview.get(), args.get());
+        record("new-window", "handled=" + std::to_string(raw->handled));
+    } else if (kind == L"page-close" && s.close_requested) {
+        s.close_requested->table()->Invoke(s.close_requested.get(), s.webview.get(), nullptr);
+        // What the client did about it shows once its own posted work ran.
+        post_to_ui_thread([] {
+            const Session& now = session();
+            record("page-close", "web-view-window-exists=" + std::to_string(IsWindow(now.web_view_window) != 0) +
+                                     " top-level-window-exists=" + std::to_string(IsWindow(now.top_level_window) != 0));
+            run_next_step();
+        });
+        return;
+    } else if (kind == L"user-close") {
+        record("step", std::string_view("user-close"));
+        PostMessageW(s.top_level_window, WM_CLOSE, 0, 0);
+    } else {
+        record("step-not-run", utf8(kind));
+    }
+    post_to_ui_thread(run_next_step);
+}
+
+void run_next_step() {
+    if (steps.empty()) {
+        record("steps", std::string_view("done"));
+        return;
+    }
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    run_step(step);
+}
+
+}  // namespace
+
+void start_steps() {
+    const char* path = std::getenv("ORVEL_RUNTIME_DOUBLE_STEPS");
+    if (!path) return;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return;
+    std::string content;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, n);
+    std::fclose(file);
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) steps.push_back(split_tabs(utf16(line)));
+        start = end + 1;
+    }
+    post_to_ui_thread(run_next_step);
+}
+
+}  // namespace orvel::runtime_double

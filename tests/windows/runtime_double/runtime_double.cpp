@@ -1,0 +1,207 @@
+// A stand-in for the WebView2 runtime's client DLL, for tests under Wine
+// where no runtime exists. It exports the runtime's creation function and
+// implements the environment, controller, web view and settings from the
+// same declarations as the client, recording every call the client makes.
+#include <windows.h>
+
+#include <string>
+
+#include "double_object.h"
+#include "double_session.h"
+
+namespace orvel::runtime_double {
+namespace {
+
+std::string flag(BOOL value) { return value ? "1" : "0"; }
+
+std::string rect_text(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// ---- Settings: one object answering the whole chain ---------------------------
+
+class Settings final : public DoubleObject<Settings, ICoreWebView2Settings9> {
+public:
+    Settings() { vtbl = &table().settings6.settings5.settings4.settings3.settings; }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2Settings::iid, ICoreWebView2Settings3::iid,
+                                    ICoreWebView2Settings4::iid, ICoreWebView2Settings5::iid,
+                                    ICoreWebView2Settings6::iid, ICoreWebView2Settings9::iid};
+        return known;
+    }
+
+private:
+    template <const char* Name, class Self>
+    static HRESULT STDMETHODCALLTYPE put(Self*, BOOL value) {
+        record(std::string("setting.") + Name, flag(value));
+        return S_OK;
+    }
+    static constexpr char kScript[] = "IsScriptEnabled", kStatusBar[] = "IsStatusBarEnabled",
+                          kDevTools[] = "AreDevToolsEnabled", kContextMenus[] = "AreDefaultContextMenusEnabled",
+                          kZoom[] = "IsZoomControlEnabled", kAccelerators[] = "AreBrowserAcceleratorKeysEnabled",
+                          kAutofill[] = "IsGeneralAutofillEnabled", kPinch[] = "IsPinchZoomEnabled",
+                          kSwipe[] = "IsSwipeNavigationEnabled", kNonClient[] = "IsNonClientRegionSupportEnabled";
+
+    static const ICoreWebView2Settings9Table& table() {
+        static const ICoreWebView2Settings9Table built = with_traps(ICoreWebView2Settings9Table{
+            .settings6 = {.settings5 = {.settings4 = {.settings3 = {.settings = {
+                .unknown = kUnknown,
+                .put_IsScriptEnabled = put<kScript, ICoreWebView2Settings>,
+                .put_IsStatusBarEnabled = put<kStatusBar, ICoreWebView2Settings>,
+                .put_AreDevToolsEnabled = put<kDevTools, ICoreWebView2Settings>,
+                .put_AreDefaultContextMenusEnabled = put<kContextMenus, ICoreWebView2Settings>,
+                .put_IsZoomControlEnabled = put<kZoom, ICoreWebView2Settings>},
+                .put_AreBrowserAcceleratorKeysEnabled = put<kAccelerators, ICoreWebView2Settings3>},
+                .put_IsGeneralAutofillEnabled = put<kAutofill, ICoreWebView2Settings4>},
+                .put_IsPinchZoomEnabled = put<kPinch, ICoreWebView2Settings5>},
+                .put_IsSwipeNavigationEnabled = put<kSwipe, ICoreWebView2Settings6>},
+            .put_IsNonClientRegionSupportEnabled = put<kNonClient, ICoreWebView2Settings9>});
+        return built;
+    }
+};
+
+// ---- The web view ---------------------------------------------------------------
+
+class WebView final : public DoubleObject<WebView, ICoreWebView2> {
+public:
+    WebView() { vtbl = &table(); }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2::iid};
+        return known;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_settings(ICoreWebView2*, ICoreWebView2Settings** out) {
+        *out = new Settings();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2*, LPCWSTR uri) {
+        record("navigate", std::wstring_view(uri));
+        start_steps();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE add_script(ICoreWebView2*, LPCWSTR script,
+                                                ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
+        record("init-script", std::wstring_view(script));
+        auto kept = com::Ref<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::retain(handler);
+        post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK, L"script-id"); });
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE execute_script(ICoreWebView2*, LPCWSTR script,
+                                                    ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+        record("execute-script", std::wstring_view(script));
+        auto kept = com::Ref<ICoreWebView2ExecuteScriptCompletedHandler>::retain(handler);
+        if (kept) post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK, L"null"); });
+        return S_OK;
+    }
+    template <class Handler, com::Ref<Handler> Session::*Slot>
+    static HRESULT STDMETHODCALLTYPE add(ICoreWebView2*, Handler* handler, EventRegistrationToken* token) {
+        session().*Slot = com::Ref<Handler>::retain(handler);
+        if (token) token->value = 1;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE add_filter(ICoreWebView2*, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+        record("resource-filter", utf8(uri) + " context=" + std::to_string(context));
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE add_web_message(ICoreWebView2* s, ICoreWebView2WebMessageReceivedEventHandler* h,
+                                                     EventRegistrationToken* t) {
+        record("handler", std::string_view("web-message"));
+        return add<ICoreWebView2WebMessageReceivedEventHandler, &Session::web_message>(s, h, t);
+    }
+    static HRESULT STDMETHODCALLTYPE add_new_window(ICoreWebView2* s, ICoreWebView2NewWindowRequestedEventHandler* h,
+                                                    EventRegistrationToken* t) {
+        record("handler", std::string_view("new-window"));
+        return add<ICoreWebView2NewWindowRequestedEventHandler, &Session::new_window>(s, h, t);
+    }
+    static HRESULT STDMETHODCALLTYPE add_resource(ICoreWebView2* s, ICoreWebView2WebResourceRequestedEventHandler* h,
+                                                  EventRegistrationToken* t) {
+        record("handler", std::string_view("resource-requested"));
+        return add<ICoreWebView2WebResourceRequestedEventHandler, &Session::resource_requested>(s, h, t);
+    }
+    static HRESULT STDMETHODCALLTYPE add_close(ICoreWebView2* s, ICoreWebView2WindowCloseRequestedEventHandler* h,
+                                               EventRegistrationToken* t) {
+        record("handler", std::string_view("close-requested"));
+        return add<ICoreWebView2WindowCloseRequestedEventHandler, &Session::close_requested>(s, h, t);
+    }
+
+    static const ICoreWebView2Table& table() {
+        static const ICoreWebView2Table built = with_traps(ICoreWebView2Table{
+            .unknown = kUnknown,
+            .get_Settings = get_settings,
+            .Navigate = navigate,
+            .AddScriptToExecuteOnDocumentCreated = add_script,
+            .ExecuteScript = execute_script,
+            .add_WebMessageReceived = add_web_message,
+            .add_NewWindowRequested = add_new_window,
+            .add_WebResourceRequested = add_resource,
+            .AddWebResourceRequestedFilter = add_filter,
+            .add_WindowCloseRequested = add_close,
+        });
+        return built;
+    }
+};
+
+// ---- Controller ---------------------------------------------------------------------
+
+class Controller final : public DoubleObject<Controller, ICoreWebView2Controller4> {
+public:
+    Controller() { vtbl = &table().controller; }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2Controller::iid, ICoreWebView2Controller4::iid};
+        return known;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE put_visible(ICoreWebView2Controller*, BOOL visible) {
+        record("controller.IsVisible", flag(visible));
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_bounds(ICoreWebView2Controller*, RECT bounds) {
+        record("controller.Bounds", rect_text(bounds));
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE move_focus(ICoreWebView2Controller*, COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+        record("controller.MoveFocus", std::to_string(reason));
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE parent_moved(ICoreWebView2Controller*) { return S_OK; }
+    static HRESULT STDMETHODCALLTYPE close(ICoreWebView2Controller*) {
+        record("controller.Close", std::string_view(""));
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_webview(ICoreWebView2Controller*, ICoreWebView2** out) {
+        if (!session().webview) session().webview = owned<ICoreWebView2>(new WebView());
+        *out = com::Ref<ICoreWebView2>(session().webview).detach();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_external_drop(ICoreWebView2Controller4*, BOOL allow) {
+        record("controller.AllowExternalDrop", flag(allow));
+        return S_OK;
+    }
+
+    static const ICoreWebView2Controller4Table& table() {
+        static const ICoreWebView2Controller4Table built = with_traps(ICoreWebView2Controller4Table{
+            .controller = {.unknown = kUnknown,
+                           .put_IsVisible = put_visible,
+                           .put_Bounds = put_bounds,
+                           .MoveFocus = move_focus,
+                           .NotifyParentWindowPositionChanged = parent_moved,
+                           .Close = close,
+                           .get_CoreWebView2 = get_webview},
+            .put_AllowExternalDrop = put_external_drop});
+        return built;
+    }
+};
+
+}  // namespace
+
+com::Ref<ICoreWebView2Controller> make_controller(HWND) { return owned<ICoreWebView2Controller>(new Controller()); }
+
+Session& session() {
+    static Session the_session;
+    return the_session;
+}
+
+}  // namespace orvel::runtime_double
