@@ -8,7 +8,7 @@
 
 #include "webview_host.h"
 
-using namespace orvel::webview2;
+using namespace orvel::win::webview2;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace orvel::com {
+namespace orvel::win::com {
 
 LPWSTR co_task_copy(std::wstring_view text) {
     auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
@@ -38,4 +38,4 @@ std::wstring to_utf16(std::string_view text) {
     return out;
 }
 
-}  // namespace orvel::com
+}  // namespace orvel::win::com

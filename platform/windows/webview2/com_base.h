@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace orvel::com {
+namespace orvel::win::com {
 
 struct Unknown;
 
@@ -135,4 +135,4 @@ private:
 std::string to_utf8(std::wstring_view text);
 std::wstring to_utf16(std::string_view text);
 
-}  // namespace orvel::com
+}  // namespace orvel::win::com

@@ -9,7 +9,7 @@
 
 #include "com_base.h"
 
-namespace orvel::com {
+namespace orvel::win::com {
 
 template <class Interface>
 class Callback;
@@ -75,4 +75,4 @@ Ref<Interface> callback(F&& function) {
     return Callback<Interface>::make(std::forward<F>(function));
 }
 
-}  // namespace orvel::com
+}  // namespace orvel::win::com

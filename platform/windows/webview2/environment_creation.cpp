@@ -6,7 +6,7 @@
 
 #include "com_base.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 namespace {
 
 std::optional<std::wstring> environment_variable(const wchar_t* name) {
@@ -71,4 +71,4 @@ std::string describe_failure(const char* what, HRESULT code) {
     return text + ")";
 }
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -9,7 +9,7 @@
 #include "result.h"
 #include "webview2_interfaces.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 // Which runtime to create from: its x64 client DLL and how it was found.
 struct RuntimeLocation {
@@ -34,4 +34,4 @@ Result<void> start_environment_creation(const RuntimeLocation& runtime, const st
 // "<what> failed (0x80070005: Access is denied.)": a failed step in words.
 std::string describe_failure(const char* what, HRESULT code);
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 namespace {
 
 class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
@@ -99,4 +99,4 @@ std::wstring user_ui_language() {
     return written > 1 ? std::wstring(name, static_cast<std::size_t>(written - 1)) : std::wstring();
 }
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

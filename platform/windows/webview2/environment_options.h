@@ -8,7 +8,7 @@
 #include "com_base.h"
 #include "webview2_interfaces.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 // The runtime version whose interfaces this program was written against.
 inline constexpr wchar_t kTargetCompatibleBrowserVersion[] = L"145.0.3800.47";
@@ -26,4 +26,4 @@ com::Ref<ICoreWebView2EnvironmentOptions> make_environment_options(EnvironmentOp
 // name such as "de"); empty when Windows has no name for it.
 std::wstring user_ui_language();
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 bool pump_until(const std::function<bool()>& done) {
     MSG message;
@@ -19,4 +19,4 @@ bool pump_until(const std::function<bool()>& done) {
     return true;
 }
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

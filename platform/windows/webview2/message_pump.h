@@ -5,10 +5,10 @@
 
 #include <functional>
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 // Dispatches this thread's messages until `done()` holds. Returns false when
 // WM_QUIT arrived first; the quit is posted again for the outer loop.
 bool pump_until(const std::function<bool()>& done);
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

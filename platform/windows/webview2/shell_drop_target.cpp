@@ -5,7 +5,7 @@
 #include <atomic>
 #include <utility>
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 namespace {
 
 std::vector<std::wstring> dropped_paths(IDataObject* data) {
@@ -95,4 +95,4 @@ IDropTarget* make_shell_drop_target(HWND window, std::function<void(const FileDr
     return new ShellDropTarget(window, std::move(report));
 }
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -8,10 +8,10 @@
 
 #include "webview_host.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 // A new drop target holding one reference. `window` converts positions to
 // its client coordinates.
 IDropTarget* make_shell_drop_target(HWND window, std::function<void(const FileDrop&)> report);
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -11,7 +11,7 @@
 
 #include "com_base.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 using com::Extends;
 using com::InvokeTable;
@@ -332,4 +332,4 @@ using CreateEnvironmentFunction = HRESULT(STDAPICALLTYPE*)(bool check_running_in
 inline constexpr int kInstalledRuntime = 0;
 inline constexpr int kFixedVersionRuntime = 1;
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -5,7 +5,7 @@
 
 #include "webview2_interfaces.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 namespace {
 
 // Each slot is one pointer wide, so a slot's number is its offset in pointers.
@@ -100,4 +100,4 @@ EXPECT_SLOT(ICoreWebView2WebResourceRequestTable, get_Uri, 3);
 #undef EXPECT_SLOTS
 
 }  // namespace
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

@@ -10,7 +10,7 @@
 #include "message_pump.h"
 #include "shell_drop_target.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 namespace {
 
 constexpr wchar_t kChildClass[] = L"OrvelWebViewHost";
@@ -357,4 +357,4 @@ LRESULT CALLBACK WebViewHost::parent_subclass(HWND window, UINT message, WPARAM 
     return DefSubclassProc(window, message, wparam, lparam);
 }
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

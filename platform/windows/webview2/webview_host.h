@@ -22,7 +22,7 @@
 #include "result.h"
 #include "webview2_interfaces.h"
 
-namespace orvel::webview2 {
+namespace orvel::win::webview2 {
 
 // The settings the web view is created with.
 struct WebViewSettings {
@@ -108,4 +108,4 @@ private:
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
 };
 
-}  // namespace orvel::webview2
+}  // namespace orvel::win::webview2

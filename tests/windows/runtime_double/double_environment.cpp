@@ -7,7 +7,7 @@
 #include "double_object.h"
 #include "double_session.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 namespace {
 
 std::string text_option(ICoreWebView2EnvironmentOptions* options,
@@ -143,12 +143,12 @@ bool read_response(ICoreWebView2WebResourceResponse* given, int& status, std::ws
     return true;
 }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double
 
-using namespace orvel::runtime_double;
+using namespace orvel::win::runtime_double;
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool check_running_instance, int runtime_type, LPCWSTR user_data_folder, orvel::com::Unknown* options,
+    bool check_running_instance, int runtime_type, LPCWSTR user_data_folder, orvel::win::com::Unknown* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     if (!handler) return E_POINTER;
     record("create-environment", "check-running-instance=" + std::to_string(check_running_instance) +
@@ -161,7 +161,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironment
                                             (apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA)
                                         ? "STA"
                                         : "not STA"));
-    auto kept = orvel::com::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
+    auto kept = orvel::win::com::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
     post_to_ui_thread([kept] {
         session().environment = make_environment();
         kept->table()->Invoke(kept.get(), S_OK, session().environment.get());

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 
 std::string utf8(std::wstring_view text) {
     if (text.empty()) return {};
@@ -46,4 +46,4 @@ void record(std::string_view key, std::string_view value) {
 
 void record(std::string_view key, std::wstring_view value) { record(key, utf8(value)); }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

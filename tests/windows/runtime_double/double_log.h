@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 
 void record(std::string_view key, std::string_view value);
 void record(std::string_view key, std::wstring_view value);
@@ -14,4 +14,4 @@ void record(std::string_view key, std::wstring_view value);
 std::string utf8(std::wstring_view text);
 std::wstring utf16(std::string_view text);
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

@@ -11,7 +11,7 @@
 #include "com_base.h"
 #include "double_log.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 
 using com::Unknown;
 
@@ -71,4 +71,4 @@ com::Ref<T> owned(T* object) {
     return com::Ref<T>::adopt(object);
 }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

@@ -7,9 +7,9 @@
 #include "com_base.h"
 #include "webview2_interfaces.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 
-using namespace orvel::webview2;
+using namespace orvel::win::webview2;
 
 struct Session {
     HWND web_view_window = nullptr;  // the parent the client gave the controller
@@ -31,4 +31,4 @@ com::Ref<ICoreWebView2Controller> make_controller(HWND parent);
 // after another from the UI thread's message loop.
 void start_steps();
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

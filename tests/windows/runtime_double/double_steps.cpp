@@ -17,7 +17,7 @@
 #include "double_object.h"
 #include "double_session.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 
 bool read_response(ICoreWebView2WebResourceResponse* given, int& status, std::wstring& reason, std::wstring& headers,
                    std::string& body);
@@ -211,4 +211,4 @@ void start_steps() {
     post_to_ui_thread(run_next_step);
 }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

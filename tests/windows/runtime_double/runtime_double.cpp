@@ -9,7 +9,7 @@
 #include "double_object.h"
 #include "double_session.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 namespace {
 
 std::string flag(BOOL value) { return value ? "1" : "0"; }
@@ -204,4 +204,4 @@ Session& session() {
     return the_session;
 }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

@@ -4,7 +4,7 @@
 
 #include "double_object.h"
 
-namespace orvel::runtime_double {
+namespace orvel::win::runtime_double {
 namespace {
 
 constexpr UINT kRunQueued = WM_APP + 7;
@@ -42,4 +42,4 @@ void post_to_ui_thread(std::function<void()> work) {
     PostMessageW(queue_window, kRunQueued, 0, 0);
 }
 
-}  // namespace orvel::runtime_double
+}  // namespace orvel::win::runtime_double

@@ -1,0 +1,75 @@
+"""Runs a Windows program of ours under Wine against the WebView2 runtime
+double and returns what the double recorded.
+
+The double (EmbeddedBrowserWebView.dll in <build>/tests/windows/runtime) is
+found by the program's loader through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER. It
+appends "key<TAB>value" lines to ORVEL_RUNTIME_DOUBLE_LOG and plays the steps
+in ORVEL_RUNTIME_DOUBLE_STEPS once the program has navigated."""
+
+import os
+import subprocess
+import tempfile
+from dataclasses import dataclass
+from pathlib import Path
+
+
+def windows_path(path: Path) -> str:
+    # Wine maps the whole Unix file system to drive Z:.
+    return "Z:" + str(path.resolve()).replace("/", "\\")
+
+
+def unescape(value: str) -> str:
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value):
+            out.append({"\\": "\\", "t": "\t", "r": "\r", "n": "\n"}.get(value[i + 1], value[i + 1]))
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+@dataclass
+class Run:
+    exit_code: int
+    events: list  # (key, value) in the order the double saw them
+    stderr: str
+
+    def values(self, key):
+        return [value for k, value in self.events if k == key]
+
+    def value(self, key):
+        found = self.values(key)
+        assert len(found) == 1, f"expected one {key!r}, got {found!r}\nall events: {self.events!r}"
+        return found[0]
+
+    def keys(self):
+        return [k for k, _ in self.events]
+
+
+def run_with_double(build_dir: Path, program: Path, steps=(), extra_env=None, timeout=240) -> Run:
+    runtime = build_dir / "tests" / "windows" / "runtime"
+    with tempfile.TemporaryDirectory(prefix="orvel-double-") as scratch:
+        scratch = Path(scratch)
+        log = scratch / "double.log"
+        steps_file = scratch / "steps.txt"
+        steps_file.write_text("".join("\t".join(step) + "\n" for step in steps), encoding="utf-8")
+        env = dict(os.environ)
+        env.update({
+            "WINEPREFIX": str(build_dir / "wine-prefix"),
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono or Gecko prompts in a fresh prefix
+            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": windows_path(runtime),
+            "ORVEL_RUNTIME_DOUBLE_LOG": windows_path(log),
+            "ORVEL_RUNTIME_DOUBLE_STEPS": windows_path(steps_file),
+        })
+        env.update(extra_env or {})
+        done = subprocess.run(["xvfb-run", "-a", "wine", str(program)], env=env, cwd=program.parent,
+                              capture_output=True, text=True, timeout=timeout)
+        events = []
+        if log.exists():
+            for line in log.read_text(encoding="utf-8").splitlines():
+                key, _, value = line.partition("\t")
+                events.append((key, unescape(value)))
+        return Run(done.returncode, events, done.stderr)
