@@ -9,3 +9,8 @@ if(ORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(ORVEL_FUZZ)
+  # Coverage feedback for libFuzzer in every library a fuzz target links.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -17,3 +17,14 @@ tier "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset linux-asan -DORVEL_WERROR=ON
 cmake --build --preset linux-asan -j "$jobs"
 ctest --preset linux-asan -j "$jobs"
+
+tier "fuzzing the local origin (libFuzzer under ASan/UBSan, 60 s)"
+# Fails on any crash, sanitizer report, leak or broken answer rule; the
+# input that found it is left in build/fuzz/artifacts/.
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+mkdir -p build/fuzz/corpus build/fuzz/artifacts
+build/fuzz/tests/fuzz/orvel_local_origin_fuzz -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus tests/fuzz/seeds \
+  > build/fuzz/fuzz.log 2>&1 || { cat build/fuzz/fuzz.log; echo "fuzzing found a fault"; exit 1; }
+tail -n 7 build/fuzz/fuzz.log
