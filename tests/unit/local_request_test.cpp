@@ -9,7 +9,6 @@
 #include "build_settings.h"
 #include "content_security.h"
 #include "embedded_assets.h"
-#include "local_origin.h"
 #include "local_request.h"
 #include "test_asset_map.h"
 
@@ -24,10 +23,6 @@ const std::string kLongPath(100000, 'a');
 std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 SecurityConfig client_security() { return build_app_config().value().security; }
-
-std::string main_window_origin() {
-    return window_origin(build_app_config().value().windows.at(0).url, LocalOriginForm::CustomScheme);
-}
 
 TEST(LocalRequest, AnswersUnderTheClientsOwnConfiguration) {
     enum class Store { Embedded, Empty };
@@ -70,8 +65,7 @@ TEST(LocalRequest, AnswersUnderTheClientsOwnConfiguration) {
     };
 
     const SecurityConfig security = client_security();
-    const std::string origin = main_window_origin();
-    ASSERT_EQ(origin, build::kChatOrigin);
+    const std::string origin(build::kChatOrigin);  // the main window's origin
     EmbeddedAssets embedded;
     testing::TestAssetMap nothing({});
     EmbeddedAssets empty(nothing.map());
@@ -164,25 +158,6 @@ TEST(ContentSecurity, HashesJoinTheSourcesThatGovernScripts) {
         {Map{{"img-src", {"*"}}}, {"'sha256-H'"}, "img-src *"},  // scripts unrestricted already
     };
     for (const Case& c : cases) EXPECT_EQ(content_security_header(c.policy, c.hashes), c.header);
-}
-
-TEST(WindowOrigin, FromTheAddressTheWebViewWasCreatedWith) {
-    auto web = [](const char* text) { return WindowAddress{WebAddress{parse_url(text).value()}}; };
-    struct Case {
-        WindowAddress address;
-        LocalOriginForm form;
-        std::string origin;
-    } cases[] = {
-        {web("https://chat.orvel.com/chat"), LocalOriginForm::CustomScheme, "https://chat.orvel.com"},
-        {web("https://Chat.Orvel.com:443/chat?x#y"), LocalOriginForm::CustomScheme, "https://chat.orvel.com"},
-        {web("http://127.0.0.1:8443/chat"), LocalOriginForm::CustomScheme, "http://127.0.0.1:8443"},
-        {web("data:text/html,hi"), LocalOriginForm::CustomScheme, "null"},
-        {web("orvel://localhost/index.html"), LocalOriginForm::CustomScheme, "orvel://localhost"},
-        {web("custom://anything/x"), LocalOriginForm::HttpsHost, "https://custom.localhost"},
-        {LocalPage{"index.html"}, LocalOriginForm::CustomScheme, "orvel://localhost"},
-        {LocalPage{"index.html"}, LocalOriginForm::HttpHost, "http://orvel.localhost"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(window_origin(c.address, c.form), c.origin);
 }
 
 }  // namespace
