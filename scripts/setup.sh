@@ -18,3 +18,25 @@ if [ "${#missing[@]}" -gt 0 ]; then
   sudo_if_needed apt-get update -q
   sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows build compiles uriparser and the Brotli decoder from Debian's
+# source packages (there are no mingw-w64 packages of them): `apt-get source`
+# needs a deb-src entry.
+if ! grep -rqsE '^\s*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+  echo "setup: adding Debian source entries for $codename"
+  sudo_if_needed tee /etc/apt/sources.list.d/orvel-deb-src.sources >/dev/null <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $codename-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  sudo_if_needed apt-get update -q
+fi

@@ -1,0 +1,38 @@
+// Windows side of the start-up seam: ProcessPrng, a start-up thread with an
+// 8 MiB stack reservation, the icon from the executable's own resource, and
+// the Win32 window loop.
+#include <windows.h>
+
+#include "shell/platform.h"
+#include "startup_thread.h"
+#include "system_random.h"
+#include "thread_description.h"
+#include "win32_window_loop.h"
+#include "window_icon.h"
+
+namespace orvel::shell {
+namespace {
+
+// Runs before main: the main thread is named, and a stack overflow keeps
+// 20 KiB of stack to report itself with.
+const bool main_thread_prepared = [] {
+    ULONG guarantee = 20480;
+    SetThreadStackGuarantee(&guarantee);
+    win::describe_thread(GetCurrentThread(), L"main");
+    return true;
+}();
+
+}  // namespace
+
+Platform native_platform() {
+    (void)main_thread_prepared;
+    return Platform{
+        .fill_random = win::fill_random,
+        .run_on_thread = win::run_on_thread,
+        .load_default_window_icon = win::load_default_window_icon,
+        .create_window_loop = win::Win32WindowLoop::create,
+        .os_name = "windows",
+    };
+}
+
+}  // namespace orvel::shell

@@ -1,0 +1,31 @@
+#include "startup_thread.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "os_error.h"
+#include "thread_description.h"
+#include "wide_text.h"
+
+namespace orvel::win {
+
+Result<void> run_on_thread(const shell::ThreadOptions& options, std::function<void()> job) {
+    auto heap_job = std::make_unique<std::function<void()>>(std::move(job));
+    auto entry = [](void* arg) -> DWORD {
+        std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(arg));
+        (*owned)();
+        return 0;
+    };
+    // A reservation: the pages are committed only as the stack grows.
+    HANDLE thread = CreateThread(nullptr, options.stack_size, entry, heap_job.get(),
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!thread) return make_error("os error", describe_os_error(GetLastError()));
+    heap_job.release();  // the thread owns it now
+    describe_thread(thread, to_wide(options.name));
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return {};
+}
+
+}  // namespace orvel::win

@@ -1,0 +1,137 @@
+#include "webview2_loader.h"
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "shell/browser_version.h"
+#include "wide_text.h"
+
+namespace orvel::win::webview2 {
+namespace {
+
+struct Channel {
+    const wchar_t* app_id;  // the runtime's updater product id
+    const wchar_t* suffix;
+};
+
+// Most stable first; the first channel with a usable install wins.
+constexpr std::array<Channel, 4> kChannels{{
+    {L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}", L""},
+    {L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}", L" beta"},
+    {L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}", L" dev"},
+    {L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}", L" canary"},
+}};
+
+constexpr const wchar_t* kClientLibrary = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+
+Error not_found() { return make_error("runtime error", "no WebView2 runtime found"); }
+
+bool file_exists(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool acceptable(const std::wstring& version) {
+    auto parsed = shell::parse_browser_version(to_utf8(version));
+    return parsed && *parsed >= shell::kMinimumBrowserVersion;
+}
+
+std::optional<std::wstring> registry_text(HKEY root, const std::wstring& path, const wchar_t* name) {
+    HKEY key = nullptr;
+    // The updater writes its machine-wide keys in the 32-bit view.
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = 0, bytes = 0;
+    std::optional<std::wstring> text;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_SZ) {
+        std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &bytes) ==
+            ERROR_SUCCESS) {
+            value.resize(wcsnlen(value.c_str(), value.size()));
+            text = std::move(value);
+        }
+    }
+    RegCloseKey(key);
+    return text;
+}
+
+std::optional<std::wstring> environment_text(const wchar_t* name) {
+    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring value(n, L'\0');
+    n = GetEnvironmentVariableW(name, value.data(), n);
+    value.resize(n);
+    return value;
+}
+
+std::wstring executable_folder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+// The product version in a DLL's version resource (US English, Unicode).
+std::optional<std::wstring> file_product_version(const std::wstring& file) {
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &handle);
+    if (size == 0) return std::nullopt;
+    std::vector<std::uint8_t> data(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return std::nullopt;
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", reinterpret_cast<void**>(&text),
+                        &length) ||
+        length == 0)
+        return std::nullopt;
+    return std::wstring(text, wcsnlen(text, length));
+}
+
+Result<RuntimeInstall> fixed_runtime(std::wstring folder) {
+    bool relative = folder.size() < 2 || (folder[1] != L':' && !(folder[0] == L'\\' && folder[1] == L'\\'));
+    if (relative) folder = executable_folder() + L"\\" + folder;
+    // The Edge browser's own folder is not a web view runtime.
+    if (folder.find(L"\\Edge\\Application\\") != std::wstring::npos)
+        return make_error("runtime error", "the Edge browser folder cannot host a web view");
+    auto library = folder + kClientLibrary;
+    if (!file_exists(library)) return not_found();
+    auto version = file_product_version(library);
+    if (!version || !acceptable(*version)) return not_found();
+    return RuntimeInstall{std::move(folder), std::move(*version), true};
+}
+
+}  // namespace
+
+Result<RuntimeInstall> find_runtime() {
+    if (auto folder = environment_text(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"); folder && !folder->empty())
+        return fixed_runtime(std::move(*folder));
+
+    for (const Channel& channel : kChannels) {
+        std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\") + channel.app_id;
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            auto folder = registry_text(root, key, L"EBWebView");
+            if (!folder || folder->empty()) continue;
+            while (!folder->empty() && (folder->back() == L'\\' || folder->back() == L'/')) folder->pop_back();
+            std::wstring version = folder->substr(folder->find_last_of(L"\\/") + 1);
+            if (!acceptable(version) || !file_exists(*folder + kClientLibrary)) continue;
+            return RuntimeInstall{std::move(*folder), version + channel.suffix, false};
+        }
+    }
+    return not_found();
+}
+
+Result<std::wstring> available_browser_version() {
+    auto runtime = find_runtime();
+    if (!runtime) return runtime.error();
+    return std::move(runtime).value().version;
+}
+
+}  // namespace orvel::win::webview2

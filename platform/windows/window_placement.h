@@ -1,0 +1,18 @@
+// Where a new top-level window goes on Windows: the portable centring
+// arithmetic fed with the primary display's work area, DPI scale and the
+// frame of a captioned window.
+#pragma once
+
+#include <windows.h>
+
+#include "shell/placement.h"
+#include "window_spec.h"
+
+namespace orvel::win {
+
+// Window style of a top-level window made from `spec`.
+DWORD window_style(const WindowSpec& spec);
+
+shell::Placement centred_placement(const WindowSpec& spec, DWORD style, DWORD ex_style);
+
+}  // namespace orvel::win
