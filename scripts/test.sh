@@ -28,3 +28,11 @@ build/fuzz/tests/fuzz/orvel_local_origin_fuzz -max_total_time=60 -timeout=10 -rs
   -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus tests/fuzz/seeds \
   > build/fuzz/fuzz.log 2>&1 || { cat build/fuzz/fuzz.log; echo "fuzzing found a fault"; exit 1; }
 tail -n 7 build/fuzz/fuzz.log
+
+tier "windows: cross build, executable checks, Windows unit tests and orvel.exe under Wine"
+cmake --preset windows -DORVEL_WERROR=ON
+cmake --build --preset windows -j "$jobs"
+python3 tools/make_logo.py build/windows/orvel-logo.png
+cmp build/windows/orvel-logo.png resources/orvel-logo.png  # the committed logo is the generator's
+/usr/bin/python3 tests/windows/check_pe.py build/windows/platform/windows/orvel.exe resources/orvel-logo.png
+/usr/bin/python3 tests/windows/test_under_wine.py build/windows build/windows/screenshots
