@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_context.h"
+#include "bridge/event_hub.h"
 #include "command_group.h"
 #include "shell/platform.h"
 #include "shell/window_loop.h"
@@ -55,6 +56,7 @@ public:
     std::string os_name;
 
     CommandGroupList groups;                 // in registration order
+    bridge::EventHub events;                 // page event subscriptions, UI thread only
     std::unique_ptr<shell::WindowLoop> loop;
     std::vector<std::string> command_line;   // recorded bookkeeping; never read
     bool setup_ran = false;

@@ -18,21 +18,6 @@ Result<void> CommandGroup::initialise(App& app, const std::optional<std::string>
     return {};
 }
 
-namespace {
-// A group with no commands of its own yet.
-class NamedGroup final : public CommandGroup {
-public:
-    using CommandGroup::CommandGroup;
-};
-}  // namespace
-
-CommandGroupList make_builtin_groups() {
-    CommandGroupList groups;
-    for (const char* name : {"path", "event", "window", "webview", "app", "resources", "image", "menu"})
-        groups.emplace_back(new NamedGroup(name));  // a fatal name check reports this line
-    return groups;
-}
-
-std::unique_ptr<CommandGroup> make_channel_group() { return std::unique_ptr<CommandGroup>(new NamedGroup(kChannelGroupName)); }
+CommandReply CommandGroup::call(std::string_view, const Json&, CallContext&) { return CommandReply::unknown(); }
 
 }  // namespace orvel
