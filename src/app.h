@@ -14,6 +14,7 @@
 #include "bridge/event_hub.h"
 #include "command_group.h"
 #include "shell/platform.h"
+#include "shell/window_events.h"
 #include "shell/window_loop.h"
 
 namespace orvel {
@@ -58,6 +59,7 @@ public:
     CommandGroupList groups;                 // in registration order
     bridge::EventHub events;                 // page event subscriptions, UI thread only
     std::unique_ptr<shell::WindowLoop> loop;
+    shell::WindowEventHub window_events;     // file drops and other window events, for the bridge
     std::vector<std::string> command_line;   // recorded bookkeeping; never read
     bool setup_ran = false;
 };

@@ -1,5 +1,5 @@
 // Linux side of the start-up seam: getrandom(2), a named pthread with an
-// 8 MiB stack, and (until the GTK shell lands) the headless window loop.
+// 8 MiB stack, the embedded logo as the default icon, and the GTK loop.
 #include <pthread.h>
 #include <sys/random.h>
 
@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "shell/headless_window_loop.h"
+#include "embedded_logo.h"
+#include "gtk_window_loop.h"
 #include "shell/platform.h"
+#include "window_icon.h"
 
 namespace orvel::shell {
 namespace {
@@ -59,10 +61,10 @@ Platform native_platform() {
     return Platform{
         .fill_random = fill_random,
         .run_on_thread = run_on_thread,
-        .load_default_window_icon = [] { return std::optional<RgbaImage>{}; },
-        .create_window_loop = []() -> Result<std::unique_ptr<WindowLoop>> {
-            return std::unique_ptr<WindowLoop>(std::make_unique<HeadlessWindowLoop>());
-        },
+        // gdk-pixbuf needs no display, so this is safe on the start-up thread.
+        .load_default_window_icon =
+            [] { return linux_shell::decode_window_icon(linux_shell::embedded_logo_png(), linux_shell::kWindowIconSize); },
+        .create_window_loop = linux_shell::GtkWindowLoop::create,
         .os_name = "linux",
     };
 }

@@ -1,0 +1,84 @@
+#include "gtk_window_loop.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+
+#include "app.h"
+#include "fatal.h"
+#include "main_window.h"
+#include "web_context.h"
+
+namespace orvel::linux_shell {
+
+Result<std::unique_ptr<shell::WindowLoop>> GtkWindowLoop::create() {
+    if (!gtk_init_check(nullptr, nullptr))
+        return make_error("window shell error", "GTK could not be initialised (no display?)");
+    return std::unique_ptr<shell::WindowLoop>(new GtkWindowLoop());
+}
+
+GtkWindowLoop::~GtkWindowLoop() {
+    if (web_context_) g_object_unref(web_context_);
+}
+
+int GtkWindowLoop::run(std::function<Result<void>()> on_start) {
+    on_start_ = std::move(on_start);
+    // A termination signal closes the windows the way their close buttons
+    // would, so the run ends through the same path with status 0.
+    auto on_signal = [](gpointer self) -> gboolean {
+        static_cast<GtkWindowLoop*>(self)->close_all_windows();
+        return G_SOURCE_CONTINUE;
+    };
+    g_unix_signal_add(SIGTERM, on_signal, this);
+    g_unix_signal_add(SIGINT, on_signal, this);
+
+    // The start step is the loop's first event, before any window exists.
+    auto first_event = [](gpointer self) -> gboolean {
+        auto* loop = static_cast<GtkWindowLoop*>(self);
+        if (auto started = loop->on_start_(); !started) die("Failed to setup app: " + started.error().describe());
+        return G_SOURCE_REMOVE;
+    };
+    g_idle_add_full(G_PRIORITY_HIGH, first_event, this, nullptr);
+
+    if (!exit_requested_) gtk_main();
+    return exit_code_;
+}
+
+Result<void> GtkWindowLoop::create_window(App& app, const WindowSpec& spec) {
+    if (windows_.contains(spec.label))
+        return make_error("runtime error", "a window with label `" + spec.label + "` already exists");
+    if (!web_context_) {
+        auto context = create_web_context(app);
+        if (!context) return context.error();
+        web_context_ = context.value();
+    }
+    auto window = open_main_window(app, spec, web_context_, *this);
+    if (!window) return window.error();
+    windows_[spec.label] = window.value();
+    return {};
+}
+
+void GtkWindowLoop::exit(int code) {
+    exit_code_ = code;
+    exit_requested_ = true;
+    if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void GtkWindowLoop::forget_window(const std::string& label) {
+    windows_.erase(label);
+    // No window is left and nobody vetoes the exit request: end with 0.
+    if (windows_.empty()) exit(0);
+}
+
+void GtkWindowLoop::close_all_windows() {
+    if (windows_.empty()) {
+        exit(0);
+        return;
+    }
+    // Copy first: a close may destroy the window and edit the map.
+    std::vector<GtkWindow*> open;
+    for (auto& [label, window] : windows_) open.push_back(window);
+    for (GtkWindow* window : open) gtk_window_close(window);
+}
+
+}  // namespace orvel::linux_shell

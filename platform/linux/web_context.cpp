@@ -1,0 +1,67 @@
+#include "web_context.h"
+
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "shell/language_tag.h"
+#include "web_view_extensions.h"
+
+namespace orvel::linux_shell {
+namespace {
+
+std::string join_path(const gchar* base, const std::string& name) {
+    gchar* joined = g_build_filename(base, name.c_str(), nullptr);
+    std::string path(joined);
+    g_free(joined);
+    return path;
+}
+
+// The user's languages in order of preference, from the locale settings
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), each given once.
+std::vector<std::string> preferred_languages() {
+    std::vector<std::string> tags;
+    for (const gchar* const* name = g_get_language_names(); *name; ++name) {
+        auto tag = shell::language_tag_from_locale(*name);
+        if (!tag) continue;
+        bool seen = false;
+        for (const auto& existing : tags) seen = seen || existing == *tag;
+        if (!seen) tags.push_back(*tag);
+    }
+    return tags;
+}
+
+}  // namespace
+
+Result<WebKitWebContext*> create_web_context(App& app) {
+    // WebKit creates the folders on first use; the client writes nothing itself.
+    const std::string& identifier = app.config.identity.identifier;
+    std::string data_dir = join_path(g_get_user_data_dir(), identifier);
+    std::string cache_dir = join_path(g_get_user_cache_dir(), identifier);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+
+    // Without a persistent store WebKit keeps cookies in memory only, and
+    // every restart would sign the user out.
+    std::string cookie_file = join_path(data_dir.c_str(), "cookies.sqlite");
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data),
+                                                 cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(data);
+
+    auto languages = preferred_languages();
+    if (!languages.empty()) {
+        std::vector<const gchar*> list;
+        for (const auto& tag : languages) list.push_back(tag.c_str());
+        list.push_back(nullptr);
+        webkit_web_context_set_preferred_languages(context, list.data());
+    }
+
+    if (auto registered = register_local_origin(context, app); !registered) {
+        g_object_unref(context);
+        return registered.error();
+    }
+    return context;
+}
+
+}  // namespace orvel::linux_shell

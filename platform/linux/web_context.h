@@ -1,0 +1,18 @@
+// The web context every web view of the run shares: persistent browsing
+// data in the per-user folders named after the application identifier,
+// SQLite cookie storage, the user's language and the local origin.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "result.h"
+
+namespace orvel {
+class App;
+}
+
+namespace orvel::linux_shell {
+
+Result<WebKitWebContext*> create_web_context(App& app);
+
+}  // namespace orvel::linux_shell

@@ -1,0 +1,16 @@
+// The web view's language from a POSIX locale name, the way the desktop
+// reports the user's choice on Linux ("de_AT.UTF-8@euro" -> "de-AT").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvel::shell {
+
+// The language tag of a locale name: encoding and modifier dropped, "_"
+// written as "-". Absent for the C/POSIX locales and for names that are not
+// letters-and-underscores.
+std::optional<std::string> language_tag_from_locale(std::string_view locale);
+
+}  // namespace orvel::shell

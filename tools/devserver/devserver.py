@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""The dev chat server: serves /chat over HTTPS on 127.0.0.1 only.
+
+A demo chat page that signs the visitor in with a persistent cookie, and the
+fixture of the end-to-end tests and the benchmark: it records what the page
+reports (DOMContentLoaded, load, title changes, window.open results) and each
+request for /chat with its Cookie header, and hands the page queued test
+actions. Use it as a program (python3 devserver.py --port N --certs DIR) or
+import DevServer."""
+
+import argparse
+import http.server
+import json
+import os
+import secrets
+import ssl
+import threading
+import time
+from urllib.parse import urlsplit
+
+import dev_certs
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAX_BODY = 64 * 1024
+ACTIONS = {"set-title", "window-open", "blank-link", "close"}
+
+
+class Recorder:
+    """What the page and its requests reported, with arrival times (time.monotonic)."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._records = []
+        self._actions = []
+        self._messages = [
+            {"author": "linh", "text": "Morning! The build from last night is green."},
+            {"author": "minh", "text": "Great, I'll tag the release after lunch."},
+        ]
+
+    def add(self, record):
+        record["at"] = time.monotonic()
+        with self._lock:
+            self._records.append(record)
+
+    def records(self, kind=None):
+        with self._lock:
+            return [dict(r) for r in self._records if kind is None or r.get("kind") == kind]
+
+    def clear(self):
+        with self._lock:
+            self._records.clear()
+            self._actions.clear()
+
+    def queue_action(self, action):
+        with self._lock:
+            self._actions.append(action)
+
+    def next_action(self):
+        with self._lock:
+            return self._actions.pop(0) if self._actions else None
+
+    def messages(self, new=None):
+        with self._lock:
+            if new:
+                self._messages.append(new)
+            return list(self._messages)
+
+
+def _login_from(cookie_header):
+    for part in (cookie_header or "").split(";"):
+        name, _, value = part.strip().partition("=")
+        if name == "orvel_login":
+            return value
+    return None
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "OrvelDevChat/1"
+    recorder = None  # set per server
+
+    def log_message(self, fmt, *args):  # quiet: the recorder keeps what matters
+        pass
+
+    def _send(self, status, body, content_type="application/json", headers=()):
+        data = body.encode() if isinstance(body, str) else body
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(data)
+
+    def _json(self, value, status=200):
+        self._send(status, json.dumps(value))
+
+    def _body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        if length < 0 or length > MAX_BODY:
+            raise ValueError("body too large")
+        return self.rfile.read(length)
+
+    def do_GET(self):
+        path = urlsplit(self.path).path
+        if path == "/chat":
+            cookie = self.headers.get("Cookie")
+            self.recorder.add({"kind": "request", "path": path, "cookie": cookie or ""})
+            headers = []
+            if not _login_from(cookie):
+                token = "guest-" + secrets.token_hex(4)
+                headers.append(("Set-Cookie", f"orvel_login={token}; Max-Age=31536000; Path=/; Secure; SameSite=Lax"))
+            with open(os.path.join(HERE, "chat.html"), "rb") as page:
+                self._send(200, page.read(), "text/html; charset=utf-8", headers)
+        elif path == "/messages":
+            self._json(self.recorder.messages())
+        elif path == "/next-action":
+            self._json({"action": self.recorder.next_action()})
+        elif path == "/test/reports":
+            self._json(self.recorder.records())
+        elif path == "/popup":
+            self.recorder.add({"kind": "request", "path": path})
+            self._send(200, "<!doctype html><title>popup</title>popup", "text/html; charset=utf-8")
+        else:
+            self._send(404, "not found", "text/plain")
+
+    def do_POST(self):
+        path = urlsplit(self.path).path
+        try:
+            body = self._body()
+        except ValueError:
+            self._send(413, "too large", "text/plain")
+            return
+        if path == "/report":
+            try:
+                record = json.loads(body)
+            except ValueError:
+                self._send(400, "bad json", "text/plain")
+                return
+            if isinstance(record, dict):
+                self.recorder.add(record)
+            self._send(204, b"", "text/plain")
+        elif path == "/messages":
+            author = _login_from(self.headers.get("Cookie")) or "guest"
+            text = body.decode("utf-8", "replace")[:2000]
+            self._json(self.recorder.messages({"author": author, "text": text}))
+        elif path == "/test/action":
+            action = body.decode("utf-8", "replace").strip()
+            if action not in ACTIONS:
+                self._send(400, "unknown action", "text/plain")
+                return
+            self.recorder.queue_action(action)
+            self._send(204, b"", "text/plain")
+        elif path == "/test/clear":
+            self.recorder.clear()
+            self._send(204, b"", "text/plain")
+        else:
+            self._send(404, "not found", "text/plain")
+
+
+class DevServer:
+    """The server on 127.0.0.1:port in a background thread."""
+
+    def __init__(self, port, cert_dir):
+        self.ca_cert, cert, key = dev_certs.ensure_certs(cert_dir)
+        self.recorder = Recorder()
+        handler = type("BoundHandler", (Handler,), {"recorder": self.recorder})
+        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._httpd.daemon_threads = True
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self._httpd.socket = context.wrap_socket(self._httpd.socket, server_side=True)
+        self.port = self._httpd.server_address[1]
+        self.origin = f"https://127.0.0.1:{self.port}"
+        self._thread = None
+
+    def start(self):
+        self._thread = threading.Thread(target=self._httpd.serve_forever, name="devserver", daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self._httpd.shutdown()
+        self._httpd.server_close()
+        if self._thread:
+            self._thread.join()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=47443)
+    parser.add_argument("--certs", required=True, help="folder for the generated CA and server certificate")
+    args = parser.parse_args()
+    server = DevServer(args.port, args.certs)
+    print(f"dev chat server: {server.origin}/chat (CA {server.ca_cert})", flush=True)
+    try:
+        server._httpd.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server._httpd.server_close()
+
+
+if __name__ == "__main__":
+    main()
