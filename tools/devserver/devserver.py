@@ -22,7 +22,7 @@ import dev_certs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_BODY = 64 * 1024
-ACTIONS = {"set-title", "window-open", "blank-link", "close"}
+ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close"}
 
 
 class Recorder:

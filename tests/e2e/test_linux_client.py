@@ -1,0 +1,171 @@
+"""The real Linux client under Xvfb + openbox against the dev chat server.
+
+Needs the dev/test build (preset linux-dev): ORVEL_CLIENT names the binary,
+ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
+
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+
+from devserver import DevServer  # noqa: E402
+from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
+
+CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
+PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
+
+display = None
+server = None
+
+
+def setUpModule():
+    global display, server
+    server = DevServer(PORT, CERTS).start()
+    try:
+        display = VirtualDisplay()
+    except Exception:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    if display:
+        display.stop()
+    if server:
+        server.stop()
+
+
+class ClientTest(unittest.TestCase):
+    def setUp(self):
+        server.recorder.clear()
+        self.data_root = tempfile.mkdtemp(prefix="orvel-e2e-")
+        self.clients = []
+
+    def tearDown(self):
+        for client in self.clients:
+            client.stop()
+        shutil.rmtree(self.data_root, ignore_errors=True)
+
+    def start_client(self):
+        client = Client(CLIENT, display, self.data_root)
+        self.clients.append(client)
+        return client
+
+    def wait_report(self, kind, count=1):
+        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
+            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
+
+    def act(self, action, answer):
+        """Queues a page action and waits for the page's answer to it."""
+        before = len(server.recorder.records(answer))
+        server.recorder.queue_action(action)
+        return self.wait_report(answer, before + 1)
+
+    def requests_for(self, path):
+        return [r for r in server.recorder.records("request") if r["path"] == path]
+
+    def close_through_window_manager(self, client):
+        display.close(client.window)
+        self.assertEqual(client.wait_exit(), 0, client.output())
+
+
+class WindowTest(ClientTest):
+    def test_title_size_minimum_and_centring(self):
+        client = self.start_client()
+        self.wait_report("load")
+        self.assertEqual(display.title(client.window), "Orvel")
+        self.assertEqual(display.min_size(client.window), (900, 600))
+
+        # The frame arrives with the window manager; centring accounts for it.
+        geometry = wait_until(lambda: (lambda g: g if g["frame"] else None)(display.geometry(client.window)),
+                              30, "frame extents")
+        self.assertEqual((geometry["width"], geometry["height"]), (1200, 800))
+        left, right, top, bottom = geometry["frame"]
+        area_x, area_y, area_width, area_height = display.work_area()
+        self.assertEqual(geometry["x"] - left, area_x + (area_width - (1200 + left + right)) // 2)
+        self.assertEqual(geometry["y"] - top, area_y + (area_height - (800 + top + bottom)) // 2)
+
+        # Dragging the edges cannot make the content smaller than the minimum.
+        display.request_size(client.window, 500, 300)
+        shrunk = wait_until(lambda: (lambda g: g if g["width"] != 1200 else None)(display.geometry(client.window)),
+                            30, "the window manager to apply the resize")
+        self.assertEqual((shrunk["width"], shrunk["height"]), (900, 600))
+
+    def test_termination_signal_closes_the_window_and_exits_zero(self):
+        for signal_number in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=signal_number.name):
+                client = self.start_client()
+                client.process.send_signal(signal_number)
+                self.assertEqual(client.wait_exit(), 0, client.output())
+
+
+class PageTest(ClientTest):
+    def test_page_loads_and_the_login_cookie_survives_a_restart(self):
+        first = self.start_client()
+        loaded = self.wait_report("dcl")
+        self.assertEqual(loaded["href"], f"{server.origin}/chat")
+        self.assertEqual(self.requests_for("/chat")[0]["cookie"], "")
+        login = loaded["cookie"]
+        self.assertRegex(login, r"^orvel_login=guest-[0-9a-f]{8}$")
+        self.close_through_window_manager(first)
+
+        second = self.start_client()
+        self.wait_report("dcl", 2)
+        self.assertEqual(self.requests_for("/chat")[1]["cookie"], login)
+        self.close_through_window_manager(second)
+
+    def test_new_window_requests_open_nothing(self):
+        client = self.start_client()
+        self.wait_report("load")
+        centre = (600, 400)
+
+        self.act("window-open", "armed")
+        display.click(client.window, *centre)
+        opened = self.wait_report("window-open")
+        self.assertTrue(opened["gesture"], "the click must count as a user gesture, or the popup blocker decides")
+        self.assertEqual(opened["returned"], "null")
+
+        self.act("blank-link", "armed")
+        display.click(client.window, *centre)
+        self.wait_report("blank-link")
+        # A round trip through the page after the click: a new window or a
+        # navigation it caused would have asked for /popup by now.
+        self.act("ping", "pong")
+
+        self.assertEqual(self.requests_for("/popup"), [])
+        self.assertEqual(display.visible_windows(client.process.pid), [client.window])
+        self.assertEqual(len(server.recorder.records("dcl")), 1, "the page must not have navigated")
+        self.close_through_window_manager(client)
+
+    def test_page_title_changes_never_reach_the_caption(self):
+        client = self.start_client()
+        self.wait_report("load")
+        changed = self.act("set-title", "title-set")
+        self.assertEqual(changed["title"], "(3) New messages")
+        self.act("ping", "pong")
+        self.assertEqual(display.title(client.window), "Orvel")
+        self.close_through_window_manager(client)
+
+    def test_page_close_leaves_the_native_window_open(self):
+        client = self.start_client()
+        self.wait_report("load")
+        self.assertIn("WebKitWebProces", client.child_commands())  # comm is cut at 15
+        self.act("close", "closing")
+        # The page's web process ends once its web view has been destroyed.
+        wait_until(lambda: "WebKitWebProces" not in client.child_commands(), 60, "the web view to be destroyed")
+        self.assertIsNone(client.process.poll())
+        self.assertEqual(display.visible_windows(client.process.pid), [client.window])
+        self.assertEqual(display.title(client.window), "Orvel")
+        self.close_through_window_manager(client)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,139 @@
+"""A virtual X display with a window manager, and what the tests ask of it:
+window lookup, geometry, properties and close requests, through the
+standard X tools (xdotool, xwininfo, xprop, wmctrl)."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+
+def wait_until(predicate, timeout, what):
+    """Polls predicate until it returns a true value; fails after timeout seconds.
+    The timeout only guards against hangs: nothing is asserted about speed."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class VirtualDisplay:
+    """Xvfb on a free display number, with openbox managing its windows."""
+
+    def __init__(self, width=1920, height=1080):
+        read_end, write_end = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self._xvfb.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self._wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                   30, "openbox to manage the display")
+
+    def stop(self):
+        for process in (self._wm, self._xvfb):
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def run(self, *args):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout
+
+    def xprop_root(self, name):
+        return self.run("xprop", "-root", name)
+
+    def work_area(self):
+        values = [int(v) for v in re.findall(r"\d+", self.xprop_root("_NET_WORKAREA").split("=", 1)[1])]
+        return tuple(values[:4])  # x, y, width, height of the first desktop
+
+    def visible_windows(self, pid):
+        """Mapped top-level windows of a process (X window ids)."""
+        return [int(w) for w in self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
+
+    def property(self, window, name):
+        return self.run("xprop", "-id", str(window), name)
+
+    def title(self, window):
+        match = re.search(r'= "(.*)"', self.property(window, "_NET_WM_NAME"))
+        return match.group(1) if match else None
+
+    def geometry(self, window):
+        """Client area position and size, and the frame extents (left, right, top, bottom)."""
+        info = self.run("xwininfo", "-id", str(window))
+        field = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        extents = [int(v) for v in re.findall(r"\d+", self.property(window, "_NET_FRAME_EXTENTS").split("=")[-1])]
+        return {"x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
+                "width": field("Width"), "height": field("Height"),
+                "frame": tuple(extents) if len(extents) == 4 else None}
+
+    def min_size(self, window):
+        match = re.search(r"program specified minimum size: (\d+) by (\d+)", self.property(window, "WM_NORMAL_HINTS"))
+        return (int(match.group(1)), int(match.group(2))) if match else None
+
+    def request_size(self, window, width, height):
+        self.run("xdotool", "windowsize", str(window), str(width), str(height))
+
+    def click(self, window, x, y):
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+    def close(self, window):
+        """Asks the window manager to close the window, as its close button does."""
+        self.run("wmctrl", "-i", "-c", hex(window))
+
+
+class Client:
+    """The real client on the display, with its own browsing-data folders."""
+
+    def __init__(self, binary, display, data_root):
+        env = dict(display.env,
+                   XDG_DATA_HOME=os.path.join(data_root, "data"),
+                   XDG_CACHE_HOME=os.path.join(data_root, "cache"),
+                   HOME=data_root,
+                   # Xvfb has no GPU; WebKit's DMA-BUF renderer needs one.
+                   WEBKIT_DISABLE_DMABUF_RENDERER="1")
+        self.display = display
+        self._log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)
+        self.window = wait_until(lambda: self._main_window(), 60, "the client's window to be mapped")
+
+    def _main_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"client exited early with {self.process.returncode}: {self.output()}")
+        windows = self.display.visible_windows(self.process.pid)
+        return windows[0] if windows else None
+
+    def child_commands(self):
+        """The command names of the client's child processes (WebKit's helpers)."""
+        out = subprocess.run(["ps", "--ppid", str(self.process.pid), "-o", "comm="], capture_output=True, text=True)
+        return out.stdout.split()
+
+    def output(self):
+        self._log.seek(0)
+        return self._log.read().decode(errors="replace")
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("client did not exit")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self._log.close()
