@@ -1,5 +1,6 @@
 #include "window_icon.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvel::linux_shell {
@@ -19,9 +20,18 @@ std::optional<RgbaImage> decode_window_icon(std::span<const std::uint8_t> png, i
 
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
     if (!loader) return std::nullopt;
+    // A cut-off PNG closes without an error, its missing rows left blank: count
+    // the rows the decoder delivered instead.
+    int rows_done = 0;
+    auto on_rows = +[](GdkPixbufLoader*, gint, gint y, gint, gint height, gpointer done) {
+        *static_cast<int*>(done) = std::max(*static_cast<int*>(done), y + height);
+    };
+    g_signal_connect(loader, "area-updated", G_CALLBACK(on_rows), &rows_done);
     bool written = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
     bool closed = gdk_pixbuf_loader_close(loader, nullptr);  // always close, even after a failed write
-    PixbufRef decoded{written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr};
+    GdkPixbuf* result = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    bool complete = result && rows_done == gdk_pixbuf_get_height(result);
+    PixbufRef decoded{complete ? result : nullptr};
     if (decoded.pixbuf) g_object_ref(decoded.pixbuf);
     g_object_unref(loader);
     if (!decoded.pixbuf) return std::nullopt;
