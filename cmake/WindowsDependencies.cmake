@@ -49,3 +49,15 @@ orvel_fetch_debian_source(brotli brotli_src)
 file(GLOB brotli_sources ${brotli_src}/c/common/*.c ${brotli_src}/c/dec/*.c)
 add_library(orvel_brotlidec STATIC ${brotli_sources})
 target_include_directories(orvel_brotlidec SYSTEM PUBLIC ${brotli_src}/c/include)
+
+# Header-only libraries come from the build machine's own packages: the same
+# headers serve the cross build (only these folders, not all of /usr/include).
+set(host_headers ${CMAKE_BINARY_DIR}/_deps/host-headers)
+foreach(folder nlohmann)
+  if(NOT EXISTS /usr/include/${folder})
+    message(FATAL_ERROR "/usr/include/${folder} is missing (run scripts/setup.sh first)")
+  endif()
+  file(MAKE_DIRECTORY ${host_headers})
+  file(CREATE_LINK /usr/include/${folder} ${host_headers}/${folder} SYMBOLIC)
+endforeach()
+include_directories(SYSTEM ${host_headers})
