@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Whole-client benchmark on Linux: the Orvel client (dev/test build) against
+Chromium --app on the same dev chat page, in the same run.
+
+For each, over interleaved runs with fresh browsing data, it measures:
+  - exec to window mapped (MapNotify of the first top-level window, seen by xev);
+  - exec to DOMContentLoaded (the page's beacon arriving at the dev server);
+  - PSS of the whole process tree when the page's load beacon arrives.
+It prints the medians and the client/Chromium ratios. Not part of the test
+command: run it by hand (bench/run_linux_bench.sh)."""
+
+import argparse
+import base64
+import hashlib
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+from devserver import DevServer  # noqa: E402
+from x11_session import VirtualDisplay, wait_until  # noqa: E402
+
+PORT = 47443
+
+
+class MapWatcher:
+    """Timestamps (time.monotonic) of MapNotify events of the root's children."""
+
+    def __init__(self, display):
+        self._xev = subprocess.Popen(["xev", "-root", "-event", "substructure"], env=display.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.maps = []
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+        time.sleep(0.5)  # xev selects its events before the first run starts
+
+    def _read(self):
+        for line in self._xev.stdout:
+            if line.startswith("MapNotify"):
+                self.maps.append(time.monotonic())
+
+    def first_after(self, t0):
+        later = [t for t in self.maps if t >= t0]
+        return later[0] if later else None
+
+    def stop(self):
+        self._xev.terminate()
+        self._xev.wait()
+
+
+def process_tree(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                ppid = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            continue
+        children.setdefault(ppid, []).append(int(entry))
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        todo.extend(children.get(current, []))
+    return tree
+
+
+def pss_kib(pid):
+    total = 0
+    for member in process_tree(pid):
+        try:
+            with open(f"/proc/{member}/smaps_rollup") as rollup:
+                for line in rollup:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # ended meanwhile
+    return total
+
+
+def spki_hash(cert_file):
+    der = subprocess.run(["openssl", "x509", "-in", cert_file, "-pubkey", "-noout"], capture_output=True, check=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=der, capture_output=True,
+                         check=True).stdout
+    return base64.b64encode(hashlib.sha256(der).digest()).decode()
+
+
+def measure(name, command, env, server, watcher):
+    server.recorder.clear()
+    t0 = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        loaded = wait_until(lambda: server.recorder.records("load"), 120, f"{name}: the load beacon")
+        pss = pss_kib(process.pid)
+        dcl = server.recorder.records("dcl")[0]["at"]
+        mapped = wait_until(lambda: watcher.first_after(t0), 30, f"{name}: a mapped window")
+        del loaded
+        return {"mapped_ms": (mapped - t0) * 1000, "dcl_ms": (dcl - t0) * 1000, "pss_mib": pss / 1024}
+    finally:
+        process.terminate()
+        try:
+            process.wait(15)
+        except subprocess.TimeoutExpired:
+            pass
+        # Helpers that outlive their parent (Chromium's zygotes) share its session.
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--client", default=os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+    parser.add_argument("--certs", default=os.path.join(ROOT, "build/linux-dev/dev-certs"))
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    args = parser.parse_args()
+    if args.runs < 5:
+        parser.error("at least 5 runs")
+
+    server = DevServer(PORT, args.certs).start()
+    display = VirtualDisplay()
+    watcher = MapWatcher(display)
+    scratch = tempfile.mkdtemp(prefix="orvel-bench-")
+    url = f"{server.origin}/chat"
+    pin = spki_hash(os.path.join(args.certs, "server.pem"))
+    results = {"orvel": [], "chromium": []}
+    try:
+        for run in range(args.runs):
+            # Alternate who goes first so neither always meets a warmer cache.
+            order = ["orvel", "chromium"] if run % 2 == 0 else ["chromium", "orvel"]
+            for name in order:
+                data = tempfile.mkdtemp(dir=scratch)
+                if name == "orvel":
+                    env = dict(display.env, XDG_DATA_HOME=f"{data}/data", XDG_CACHE_HOME=f"{data}/cache",
+                               WEBKIT_DISABLE_DMABUF_RENDERER="1")
+                    command = [args.client]
+                else:
+                    env = dict(display.env, HOME=data)
+                    command = [args.chromium, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                               f"--user-data-dir={data}/profile", f"--ignore-certificate-errors-spki-list={pin}",
+                               f"--app={url}"]
+                sample = measure(name, command, env, server, watcher)
+                results[name].append(sample)
+                print(f"run {run + 1} {name:8s} mapped {sample['mapped_ms']:7.1f} ms  "
+                      f"DCL {sample['dcl_ms']:7.1f} ms  PSS {sample['pss_mib']:7.1f} MiB", flush=True)
+                time.sleep(1)
+    finally:
+        watcher.stop()
+        display.stop()
+        server.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    print(f"\nmedians over {args.runs} interleaved runs")
+    print(f"{'':24s}{'orvel':>10s}{'chromium':>10s}{'ratio':>8s}  target")
+    for key, label, target in (("mapped_ms", "exec -> window mapped ms", None),
+                               ("dcl_ms", "exec -> DCL ms", 0.85),
+                               ("pss_mib", "PSS at load MiB", 0.75)):
+        ours = statistics.median(s[key] for s in results["orvel"])
+        theirs = statistics.median(s[key] for s in results["chromium"])
+        ratio = ours / theirs
+        verdict = "" if target is None else f"<= {target:.2f}x {'met' if ratio <= target else 'MISSED'}"
+        print(f"{label:24s}{ours:10.1f}{theirs:10.1f}{ratio:7.2f}x  {verdict}")
+
+
+if __name__ == "__main__":
+    main()
