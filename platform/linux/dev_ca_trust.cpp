@@ -1,10 +1,16 @@
 // WebKitGTK offers no way to add a trust anchor, only to accept one
-// certificate for one host. So when a load fails on TLS, the presented
-// certificate is verified against the dev CA (chain and host name); only if
-// that passes is it accepted for the host and the load repeated.
+// certificate for one host. So a certificate is accepted for a host only
+// after it has been verified against the dev CA (chain and host name):
+// the dev server's own certificate beside the CA before the first load, and
+// any other one presented by a load that failed on TLS, after which that
+// load is repeated.
 #include "dev_ca_trust.h"
 
 #include <cstdio>
+#include <string>
+
+#include "build_settings.h"
+#include "url.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -22,18 +28,39 @@ GTlsCertificate* dev_ca() {
     return ca;
 }
 
-gboolean accept_dev_ca_certificate(WebKitWebView* view, const gchar* failing_uri, GTlsCertificate* certificate,
-                                   GTlsCertificateFlags, gpointer) {
+bool verified_for_host(GTlsCertificate* certificate, const char* host) {
     GTlsCertificate* ca = dev_ca();
-    GUri* uri = g_uri_parse(failing_uri, G_URI_FLAGS_NONE, nullptr);
-    if (!ca || !uri) {
-        if (uri) g_uri_unref(uri);
-        return FALSE;
-    }
-    GSocketConnectable* identity = g_network_address_new(g_uri_get_host(uri), 443);
+    if (!ca) return false;
+    GSocketConnectable* identity = g_network_address_new(host, 443);
     GTlsCertificateFlags problems = g_tls_certificate_verify(certificate, identity, ca);
     g_object_unref(identity);
-    bool accepted = problems == 0;
+    return problems == 0;
+}
+
+// Saves the first load a failed handshake and a retry.
+void accept_dev_server_certificate(WebKitWebContext* context) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto origin = parse_url(build::kChatOrigin);
+    if (!origin) return;
+    gchar* folder = g_path_get_dirname(ORVEL_DEV_CA_FILE);
+    gchar* path = g_build_filename(folder, "server.pem", nullptr);
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(path, nullptr);
+    g_free(path);
+    g_free(folder);
+    if (!certificate) return;
+    const std::string& host = origin.value().host;
+    if (verified_for_host(certificate, host.c_str()))
+        webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+    g_object_unref(certificate);
+}
+
+gboolean accept_dev_ca_certificate(WebKitWebView* view, const gchar* failing_uri, GTlsCertificate* certificate,
+                                   GTlsCertificateFlags, gpointer) {
+    GUri* uri = g_uri_parse(failing_uri, G_URI_FLAGS_NONE, nullptr);
+    if (!uri) return FALSE;
+    bool accepted = verified_for_host(certificate, g_uri_get_host(uri));
     if (accepted) {
         webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
                                                           g_uri_get_host(uri));
@@ -46,6 +73,7 @@ gboolean accept_dev_ca_certificate(WebKitWebView* view, const gchar* failing_uri
 }  // namespace
 
 void trust_dev_ca(WebKitWebView* view) {
+    accept_dev_server_certificate(webkit_web_view_get_context(view));
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(accept_dev_ca_certificate), nullptr);
 }
 
