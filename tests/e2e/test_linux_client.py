@@ -54,8 +54,8 @@ class ClientTest(unittest.TestCase):
             client.stop()
         shutil.rmtree(self.data_root, ignore_errors=True)
 
-    def start_client(self):
-        client = Client(CLIENT, display, self.data_root)
+    def start_client(self, locale=None):
+        client = Client(CLIENT, display, self.data_root, locale)
         self.clients.append(client)
         return client
 
@@ -121,6 +121,12 @@ class PageTest(ClientTest):
         self.wait_report("dcl", 2)
         self.assertEqual(self.requests_for("/chat")[1]["cookie"], login)
         self.close_through_window_manager(second)
+
+    def test_page_sees_the_users_language(self):
+        client = self.start_client(locale="de_AT.UTF-8")
+        self.assertEqual(self.wait_report("dcl")["language"], "de-AT")
+        self.assertRegex(self.requests_for("/chat")[0]["accept_language"], r"^de-AT\b")
+        self.close_through_window_manager(client)
 
     def test_new_window_requests_open_nothing(self):
         client = self.start_client()

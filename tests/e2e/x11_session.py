@@ -99,13 +99,17 @@ class VirtualDisplay:
 class Client:
     """The real client on the display, with its own browsing-data folders."""
 
-    def __init__(self, binary, display, data_root):
+    def __init__(self, binary, display, data_root, locale=None):
         env = dict(display.env,
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
                    HOME=data_root,
                    # Xvfb has no GPU; WebKit's DMA-BUF renderer needs one.
                    WEBKIT_DISABLE_DMABUF_RENDERER="1")
+        if locale:  # the user's language, as the desktop session would set it
+            for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+                env.pop(name, None)
+            env["LANG"] = locale
         self.display = display
         self._log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)

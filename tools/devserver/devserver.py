@@ -106,7 +106,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = urlsplit(self.path).path
         if path == "/chat":
             cookie = self.headers.get("Cookie")
-            self.recorder.add({"kind": "request", "path": path, "cookie": cookie or ""})
+            self.recorder.add({"kind": "request", "path": path, "cookie": cookie or "",
+                               "accept_language": self.headers.get("Accept-Language") or ""})
             headers = []
             if not _login_from(cookie):
                 token = "guest-" + secrets.token_hex(4)
