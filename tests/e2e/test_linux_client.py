@@ -160,6 +160,17 @@ class PageTest(ClientTest):
         self.assertEqual(display.title(client.window), "Orvel")
         self.close_through_window_manager(client)
 
+    def test_zoom_keys_and_ctrl_wheel_do_not_zoom(self):
+        client = self.start_client()
+        self.wait_report("load")
+        self.assertEqual(self.act("ping", "pong")["width"], 1200)
+        display.click(client.window, 600, 400)  # focus the page
+        display.run("xdotool", "key", "ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+minus")
+        display.run("xdotool", "keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl")
+        # A zoomed page would report a different CSS width.
+        self.assertEqual(self.act("ping", "pong")["width"], 1200)
+        self.close_through_window_manager(client)
+
     def test_page_close_leaves_the_native_window_open(self):
         client = self.start_client()
         self.wait_report("load")
