@@ -6,8 +6,10 @@ ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.request
 
@@ -181,6 +183,46 @@ class PageTest(ClientTest):
         self.assertIsNone(client.process.poll())
         self.assertEqual(display.visible_windows(client.process.pid), [client.window])
         self.assertEqual(display.title(client.window), "Orvel")
+        self.close_through_window_manager(client)
+
+
+class FileDropTest(ClientTest):
+    def test_files_dropped_on_the_window_reach_the_shell_not_the_page(self):
+        client = self.start_client()
+        self.wait_report("load")
+        dropped = os.path.join(self.data_root, "notes.txt")
+        with open(dropped, "w") as note:
+            note.write("dropped\n")
+
+        # A real drag from another X client: PyGObject from the system Python.
+        source = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "drag_source.py"), dropped],
+                                  env=display.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        said = []
+        reader = threading.Thread(target=lambda: said.extend(line.strip() for line in source.stdout), daemon=True)
+        reader.start()
+        try:
+            wait_until(lambda: "ready" in said, 30, "the drag source window")
+            source_window = wait_until(lambda: display.visible_windows(source.pid), 30, "the drag source window")[0]
+            target = display.geometry(client.window)
+            display.run("xdotool", "mousemove", "--window", str(source_window), "100", "60", "mousedown", "1")
+            start_x, start_y = 100, 60
+            end_x, end_y = target["x"] + 600, target["y"] + 400
+            for step in range(1, 21):
+                display.run("xdotool", "mousemove", str(start_x + (end_x - start_x) * step // 20),
+                            str(start_y + (end_y - start_y) * step // 20))
+            display.run("xdotool", "mouseup", "1")
+            wait_until(lambda: any(line.startswith("drag-end") for line in said), 30, "the end of the drag")
+        finally:
+            source.terminate()
+            source.wait()
+            reader.join()
+            source.stdout.close()
+        # The shell's drop target took the file: it asked for the data and accepted the drop.
+        self.assertIn("data-requested", said)
+        self.assertIn("drag-end ok", said)
+        self.act("ping", "pong")
+        for kind in ("html-dragenter", "html-dragover", "html-drop"):
+            self.assertEqual(server.recorder.records(kind), [], kind)
         self.close_through_window_manager(client)
 
 
