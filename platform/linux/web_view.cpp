@@ -25,6 +25,7 @@ Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitW
 
     connect_web_view_events(view);
     trust_dev_ca(view);
+    attach_local_origin({app, spec, view, content});
     if (auto installed = install_page_bridge({app, spec, view, content}); !installed) {
         g_object_ref_sink(view);
         g_object_unref(view);

@@ -1,6 +1,7 @@
-// The two places where the rest of the client plugs into WebKitGTK. Each
-// has one definition in its own file of this folder:
+// The places where the rest of the client plugs into WebKitGTK. Each has
+// one definition in its own file of this folder:
 //   register_local_origin  local_origin_linux.cpp  (the `orvel` URI scheme)
+//   attach_local_origin    local_origin_linux.cpp  (the view's window origin)
 //   install_page_bridge    page_bridge_linux.cpp   (init scripts, `ipc` handler)
 #pragma once
 
@@ -26,6 +27,10 @@ struct WebViewParts {
     WebKitWebView* view;
     WebKitUserContentManager* content;  // the view's own; scripts and message handlers go here
 };
+
+// Once per web view, before navigation: fixes the origin that the view's
+// local answers allow, from the address the view is created with.
+void attach_local_origin(const WebViewParts& parts);
 
 // Once per web view, after its settings and events and before navigation.
 Result<void> install_page_bridge(const WebViewParts& parts);

@@ -226,5 +226,22 @@ class FileDropTest(ClientTest):
         self.close_through_window_manager(client)
 
 
+class LocalOriginTest(ClientTest):
+    FALLBACK_PAGE = ('<!DOCTYPE html><html><head><meta charset="utf-8" /><title>Orvel</title>'
+                     '</head><body></body></html>')
+
+    def test_chat_page_reads_an_svg_from_the_local_origin(self):
+        client = self.start_client()
+        self.wait_report("load")
+        # A cross-origin fetch: its success is the browser's own check that
+        # Access-Control-Allow-Origin carries the chat origin.
+        answer = self.act("fetch-local", "local-fetch")
+        self.assertNotIn("error", answer)
+        self.assertEqual(answer["status"], 200)
+        self.assertEqual(answer["type"], "image/svg+xml")
+        self.assertEqual(answer["body"], self.FALLBACK_PAGE)
+        self.close_through_window_manager(client)
+
+
 if __name__ == "__main__":
     unittest.main()
