@@ -165,7 +165,7 @@ struct ICoreWebView2Table {
     Unused CapturePreview;                                                                 // 30
     Unused Reload;                                                                         // 31
     Unused PostWebMessageAsJson;                                                           // 32
-    Unused PostWebMessageAsString;                                                         // 33
+    HRESULT(STDMETHODCALLTYPE* PostWebMessageAsString)(ICoreWebView2*, LPCWSTR message);  // 33
     HRESULT(STDMETHODCALLTYPE* add_WebMessageReceived)(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventHandler*,
                                                       EventRegistrationToken*);  // 34
     Unused remove_WebMessageReceived;                                            // 35

@@ -62,6 +62,7 @@ EXPECT_SLOT(ICoreWebView2Table, get_Settings, 3);
 EXPECT_SLOT(ICoreWebView2Table, Navigate, 5);
 EXPECT_SLOT(ICoreWebView2Table, AddScriptToExecuteOnDocumentCreated, 27);
 EXPECT_SLOT(ICoreWebView2Table, ExecuteScript, 29);
+EXPECT_SLOT(ICoreWebView2Table, PostWebMessageAsString, 33);
 EXPECT_SLOT(ICoreWebView2Table, add_WebMessageReceived, 34);
 EXPECT_SLOT(ICoreWebView2Table, add_NewWindowRequested, 44);
 EXPECT_SLOT(ICoreWebView2Table, add_DocumentTitleChanged, 46);

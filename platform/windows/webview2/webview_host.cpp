@@ -292,6 +292,10 @@ void WebViewHost::run_script(std::string_view script) {
     webview_->table()->ExecuteScript(webview_.get(), com::to_utf16(script).c_str(), ignore.get());
 }
 
+void WebViewHost::post_message(std::string_view text) {
+    if (webview_) webview_->table()->PostWebMessageAsString(webview_.get(), com::to_utf16(text).c_str());
+}
+
 void WebViewHost::close_web_view() {
     if (controller_) controller_->table()->Close(controller_.get());
     webview_.reset();

@@ -80,6 +80,9 @@ public:
 
     // Runs a script in the current top-level document; its result is ignored.
     void run_script(std::string_view script);
+    // Sends the top-level document a text message (a `message` event on
+    // window.chrome.webview whose data is the text).
+    void post_message(std::string_view text);
 
     // Whether the web view still exists (the page may have closed it).
     bool open() const { return child_ != nullptr; }

@@ -2,6 +2,7 @@
 // loader calls.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "double_object.h"
@@ -161,8 +162,17 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironment
                                             (apartment == APTTYPE_STA || apartment == APTTYPE_MAINSTA)
                                         ? "STA"
                                         : "not STA"));
+    // ORVEL_RUNTIME_DOUBLE_FAIL_ENVIRONMENT=<hex HRESULT> makes creation fail
+    // the way a runtime does: through the completion handler.
+    HRESULT outcome = S_OK;
+    if (const char* fail = std::getenv("ORVEL_RUNTIME_DOUBLE_FAIL_ENVIRONMENT"))
+        outcome = static_cast<HRESULT>(std::strtoul(fail, nullptr, 16));
     auto kept = orvel::win::com::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
-    post_to_ui_thread([kept] {
+    post_to_ui_thread([kept, outcome] {
+        if (FAILED(outcome)) {
+            kept->table()->Invoke(kept.get(), outcome, nullptr);
+            return;
+        }
         session().environment = make_environment();
         kept->table()->Invoke(kept.get(), S_OK, session().environment.get());
     });

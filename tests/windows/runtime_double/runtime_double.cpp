@@ -95,6 +95,10 @@ private:
         if (kept) post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK, L"null"); });
         return S_OK;
     }
+    static HRESULT STDMETHODCALLTYPE post_string(ICoreWebView2*, LPCWSTR message) {
+        record("post-web-message-as-string", std::wstring_view(message));
+        return S_OK;
+    }
     template <class Handler, com::Ref<Handler> Session::*Slot>
     static HRESULT STDMETHODCALLTYPE add(ICoreWebView2*, Handler* handler, EventRegistrationToken* token) {
         session().*Slot = com::Ref<Handler>::retain(handler);
@@ -133,6 +137,7 @@ private:
             .Navigate = navigate,
             .AddScriptToExecuteOnDocumentCreated = add_script,
             .ExecuteScript = execute_script,
+            .PostWebMessageAsString = post_string,
             .add_WebMessageReceived = add_web_message,
             .add_NewWindowRequested = add_new_window,
             .add_WebResourceRequested = add_resource,
