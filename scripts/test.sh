@@ -36,6 +36,7 @@ python3 tools/make_logo.py build/windows/orvel-logo.png
 cmp build/windows/orvel-logo.png resources/orvel-logo.png  # the committed logo is the generator's
 /usr/bin/python3 tests/windows/check_pe.py build/windows/platform/windows/orvel.exe resources/orvel-logo.png
 /usr/bin/python3 tests/windows/test_under_wine.py build/windows build/windows/screenshots
+/usr/bin/python3 tests/windows/orvel_webview_test.py build/windows  # the web view on the runtime double
 
 tier "end-to-end: the Linux client (dev/test build) under Xvfb + openbox against the dev chat server"
 cmake --preset linux-dev -DORVEL_WERROR=ON

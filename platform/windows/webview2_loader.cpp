@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "hresult_text.h"
 #include "shell/browser_version.h"
+#include "webview2_interfaces.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -132,6 +134,27 @@ Result<std::wstring> available_browser_version() {
     auto runtime = find_runtime();
     if (!runtime) return runtime.error();
     return std::move(runtime).value().version;
+}
+
+std::optional<std::wstring> effective_user_data_folder(const std::optional<std::wstring>& preferred) {
+    if (auto folder = environment_text(L"WEBVIEW2_USER_DATA_FOLDER"); folder && !folder->empty()) return folder;
+    return preferred;
+}
+
+Result<void> start_environment_creation(const RuntimeInstall& runtime, const std::optional<std::wstring>& user_data_folder,
+                                        ICoreWebView2EnvironmentOptions* options,
+                                        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    auto failed = [](const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); };
+    // Never unloaded: the runtime's objects live in it until the process ends.
+    HMODULE client = LoadLibraryW((runtime.folder + kClientLibrary).c_str());
+    if (!client) return failed("Loading the webview runtime's client library", HRESULT_FROM_WIN32(GetLastError()));
+    auto create = reinterpret_cast<CreateEnvironmentFunction>(
+        reinterpret_cast<void*>(GetProcAddress(client, kCreateEnvironmentExport)));
+    if (!create) return failed("Finding the webview runtime's creation function", HRESULT_FROM_WIN32(GetLastError()));
+    HRESULT started = create(true, runtime.fixed ? kFixedVersionRuntime : kInstalledRuntime,
+                             user_data_folder ? user_data_folder->c_str() : nullptr, options, handler);
+    if (FAILED(started)) return failed("Creating the webview environment", started);
+    return {};
 }
 
 }  // namespace orvel::win::webview2

@@ -1,9 +1,9 @@
 // Our own stand-in for the web view runtime's loader library: it finds an
 // installed WebView2 runtime the way the runtime's installer records it.
-// Only the version query lives here so far; environment creation builds on
-// find_runtime().
+// Environment creation then goes through that runtime's own client library.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "result.h"
@@ -24,5 +24,19 @@ Result<RuntimeInstall> find_runtime();
 
 // GetAvailableCoreWebView2BrowserVersionString with no browser folder.
 Result<std::wstring> available_browser_version();
+
+struct ICoreWebView2EnvironmentOptions;
+struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
+
+// The folder the runtime keeps browsing data in: WEBVIEW2_USER_DATA_FOLDER
+// when set, else `preferred` (absent leaves the choice to the runtime).
+std::optional<std::wstring> effective_user_data_folder(const std::optional<std::wstring>& preferred);
+
+// CreateCoreWebView2EnvironmentWithOptions on `runtime`: loads its client
+// library (kept for the rest of the run) and calls its creation function;
+// `handler` runs later, from this thread's message loop.
+Result<void> start_environment_creation(const RuntimeInstall& runtime, const std::optional<std::wstring>& user_data_folder,
+                                        ICoreWebView2EnvironmentOptions* options,
+                                        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
 }  // namespace orvel::win::webview2

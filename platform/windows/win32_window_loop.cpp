@@ -11,6 +11,7 @@
 #include "wide_text.h"
 #include "window_icon.h"
 #include "window_placement.h"
+#include "window_web_view.h"
 
 namespace orvel::win {
 namespace {
@@ -25,6 +26,7 @@ struct Win32WindowLoop::WindowRecord {
     std::string label;
     double min_width = 0, min_height = 0;  // logical pixels
     HICON small_icon = nullptr;
+    std::unique_ptr<webview2::WindowWebView> web_view;
 };
 
 Result<std::unique_ptr<shell::WindowLoop>> Win32WindowLoop::create() {
@@ -73,7 +75,7 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
         return make_error("window error", "a window labelled `" + spec.label + "` already exists");
 
     auto record = std::make_unique<WindowRecord>(WindowRecord{this, spec.label, spec.minWidth.value_or(0),
-                                                              spec.minHeight.value_or(0), nullptr});
+                                                              spec.minHeight.value_or(0), nullptr, nullptr});
     if (app.default_window_icon) {
         auto icon = make_native_icon(*app.default_window_icon);
         if (!icon) return icon.error();
@@ -107,7 +109,12 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
         DestroyWindow(hwnd);
         return make_error("runtime error", kMissingRuntimeError);
     }
-    // The web view joins the window here once its shell exists.
+    auto web_view = webview2::WindowWebView::create(app, spec, hwnd);
+    if (!web_view) {
+        DestroyWindow(hwnd);
+        return web_view.error();
+    }
+    created->web_view = std::move(web_view).value();
     return {};
 }
 
@@ -151,6 +158,7 @@ LRESULT CALLBACK Win32WindowLoop::window_proc(HWND hwnd, UINT message, WPARAM wp
         DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
+        record->web_view.reset();
         record->loop->window_destroyed(record->label);
         return 0;
     case WM_NCDESTROY:

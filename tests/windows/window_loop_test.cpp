@@ -1,5 +1,6 @@
-// The Win32 window loop with a stand-in runtime installed: the main window's
-// placement, size limits, icons and close; and the loop's exit codes.
+// The Win32 window loop with the runtime double standing in for WebView2: the
+// main window's placement, size limits, icons and close; and the loop's exit
+// codes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,9 +35,10 @@ protected:
         return static_cast<Win32WindowLoop&>(*loop_).window("main");
     }
 
-    ScratchFolder scratch_{L"loop"};
+    // The double stays loaded once a web view was created, so it is used in
+    // place, next to the test binaries.
     ScopedEnvironment runtime_{L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
-                               scratch_.add_runtime("runtime", "120.0.2210.91").wstring()};
+                               (win::testing::test_binary_folder().parent_path() / "runtime").wstring()};
     std::unique_ptr<shell::WindowLoop> loop_;
     std::shared_ptr<App> app_;
     WindowSpec spec_;

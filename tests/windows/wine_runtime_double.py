@@ -6,7 +6,6 @@ found by the program's loader through WEBVIEW2_BROWSER_EXECUTABLE_FOLDER. It
 appends "key<TAB>value" lines to ORVEL_RUNTIME_DOUBLE_LOG and plays the steps
 in ORVEL_RUNTIME_DOUBLE_STEPS once the program has navigated."""
 
-import os
 import subprocess
 import tempfile
 from dataclasses import dataclass
@@ -48,24 +47,23 @@ class Run:
         return [k for k, _ in self.events]
 
 
-def run_with_double(build_dir: Path, program: Path, steps=(), extra_env=None, timeout=240) -> Run:
+def run_with_double(wine, build_dir: Path, program: Path, steps=(), extra_env=None, timeout=240) -> Run:
+    """Runs `program` in `wine` (a started wine_session.WineSession)."""
     runtime = build_dir / "tests" / "windows" / "runtime"
     with tempfile.TemporaryDirectory(prefix="orvel-double-") as scratch:
         scratch = Path(scratch)
         log = scratch / "double.log"
         steps_file = scratch / "steps.txt"
         steps_file.write_text("".join("\t".join(step) + "\n" for step in steps), encoding="utf-8")
-        env = dict(os.environ)
+        env = dict(wine.env)
         env.update({
-            "WINEPREFIX": str(build_dir / "wine-prefix"),
-            "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono or Gecko prompts in a fresh prefix
             "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": windows_path(runtime),
             "ORVEL_RUNTIME_DOUBLE_LOG": windows_path(log),
             "ORVEL_RUNTIME_DOUBLE_STEPS": windows_path(steps_file),
         })
         env.update(extra_env or {})
-        done = subprocess.run(["xvfb-run", "-a", "wine", str(program)], env=env, cwd=program.parent,
+        program = program.resolve()
+        done = subprocess.run(["wine", str(program)], env=env, cwd=program.parent,
                               capture_output=True, text=True, timeout=timeout)
         events = []
         if log.exists():

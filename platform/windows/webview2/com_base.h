@@ -130,9 +130,4 @@ private:
     LPWSTR text_ = nullptr;
 };
 
-// UTF-16 <-> UTF-8 for texts crossing between the runtime and portable code.
-// Unpaired surrogates and invalid bytes become U+FFFD.
-std::string to_utf8(std::wstring_view text);
-std::wstring to_utf16(std::string_view text);
-
 }  // namespace orvel::win::com

@@ -152,7 +152,7 @@ struct ICoreWebView2Controller4 : Extends<ICoreWebView2Controller, ICoreWebView2
 struct ICoreWebView2Table {
     UnknownSlots unknown;                                                                  // 0-2
     HRESULT(STDMETHODCALLTYPE* get_Settings)(ICoreWebView2*, ICoreWebView2Settings**);     // 3
-    Unused get_Source;                                                                     // 4
+    HRESULT(STDMETHODCALLTYPE* get_Source)(ICoreWebView2*, LPWSTR* uri);                  // 4
     HRESULT(STDMETHODCALLTYPE* Navigate)(ICoreWebView2*, LPCWSTR uri);                     // 5
     Unused NavigateToString;                                                               // 6
     Unused navigation_and_frame_events[14];                                                // 7-20

@@ -59,6 +59,7 @@ EXPECT_SLOTS(ICoreWebView2Controller4Table, 38);
 
 // ICoreWebView2
 EXPECT_SLOT(ICoreWebView2Table, get_Settings, 3);
+EXPECT_SLOT(ICoreWebView2Table, get_Source, 4);
 EXPECT_SLOT(ICoreWebView2Table, Navigate, 5);
 EXPECT_SLOT(ICoreWebView2Table, AddScriptToExecuteOnDocumentCreated, 27);
 EXPECT_SLOT(ICoreWebView2Table, ExecuteScript, 29);

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "com_callback.h"
+#include "hresult_text.h"
 #include "message_pump.h"
 #include "shell_drop_target.h"
+#include "wide_text.h"
 
 namespace orvel::win::webview2 {
 namespace {
@@ -40,7 +42,7 @@ const char* reason_phrase(int status) {
 std::wstring header_block(const std::vector<std::pair<std::string, std::string>>& headers) {
     std::string block;
     for (const auto& [name, value] : headers) block += name + ": " + value + "\r\n";
-    return com::to_utf16(block);
+    return to_wide(block);
 }
 
 // The outcome of one asynchronous step. Shared with its completion handler,
@@ -217,7 +219,7 @@ Result<void> WebViewHost::add_handlers() {
             if (FAILED(args->table()->get_Source(args, source.put())) ||
                 FAILED(args->table()->TryGetWebMessageAsString(args, text.put())))
                 return S_OK;
-            if (setup_.web_message) setup_.web_message(com::to_utf8(source.view()), com::to_utf8(text.view()));
+            if (setup_.web_message) setup_.web_message(to_utf8(source.view()), to_utf8(text.view()));
             return S_OK;
         });
     HRESULT added = view.add_WebMessageReceived(webview_.get(), on_message.get(), &token);
@@ -249,14 +251,14 @@ Result<void> WebViewHost::add_handlers() {
                 if (FAILED(args->table()->get_Request(args, request.put())) || !request ||
                     FAILED(request->table()->get_Uri(request.get(), uri.put())) || !setup_.local_request)
                     return S_OK;
-                ResourceAnswer answer = setup_.local_request(com::to_utf8(uri.view()));
+                ResourceAnswer answer = setup_.local_request(to_utf8(uri.view()));
                 // The runtime reads the body later on another thread: a memory
                 // stream holds its own copy.
                 IStream* body = SHCreateMemStream(answer.body.data(), static_cast<UINT>(answer.body.size()));
                 if (!body) return S_OK;
                 com::Ref<ICoreWebView2WebResourceResponse> response;
                 HRESULT made = environment_->table()->CreateWebResourceResponse(
-                    environment_.get(), body, answer.status, com::to_utf16(reason_phrase(answer.status)).c_str(),
+                    environment_.get(), body, answer.status, to_wide(reason_phrase(answer.status)).c_str(),
                     header_block(answer.headers).c_str(), response.put());
                 body->Release();
                 if (SUCCEEDED(made) && response) args->table()->put_Response(args, response.get());
@@ -289,11 +291,17 @@ Result<void> WebViewHost::navigate() {
 void WebViewHost::run_script(std::string_view script) {
     if (!webview_) return;
     auto ignore = com::callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) { return S_OK; });
-    webview_->table()->ExecuteScript(webview_.get(), com::to_utf16(script).c_str(), ignore.get());
+    webview_->table()->ExecuteScript(webview_.get(), to_wide(script).c_str(), ignore.get());
+}
+
+std::string WebViewHost::source() const {
+    com::CoTaskText uri;
+    if (!webview_ || FAILED(webview_->table()->get_Source(webview_.get(), uri.put()))) return {};
+    return to_utf8(uri.view());
 }
 
 void WebViewHost::post_message(std::string_view text) {
-    if (webview_) webview_->table()->PostWebMessageAsString(webview_.get(), com::to_utf16(text).c_str());
+    if (webview_) webview_->table()->PostWebMessageAsString(webview_.get(), to_wide(text).c_str());
 }
 
 void WebViewHost::close_web_view() {

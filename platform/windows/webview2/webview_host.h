@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "com_base.h"
-#include "environment_creation.h"
 #include "environment_options.h"
 #include "result.h"
 #include "webview2_interfaces.h"
+#include "webview2_loader.h"
 
 namespace orvel::win::webview2 {
 
@@ -53,7 +53,7 @@ struct ResourceAnswer {
 };
 
 struct WebViewSetup {
-    RuntimeLocation runtime;
+    RuntimeInstall runtime;
     std::optional<std::wstring> user_data_folder;
     EnvironmentOptionValues options;
     WebViewSettings settings;
@@ -84,8 +84,11 @@ public:
     // window.chrome.webview whose data is the text).
     void post_message(std::string_view text);
 
-    // Whether the web view still exists (the page may have closed it).
-    bool open() const { return child_ != nullptr; }
+    // The address of the document in the top frame, as the runtime reports it.
+    std::string source() const;
+
+    // The child window the web view lives in; null once the page closed it.
+    HWND window() const { return child_; }
 
 private:
     WebViewHost(HWND parent, WebViewSetup setup);

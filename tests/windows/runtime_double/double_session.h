@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "com_base.h"
 #include "webview2_interfaces.h"
 
@@ -14,6 +16,7 @@ using namespace orvel::win::webview2;
 struct Session {
     HWND web_view_window = nullptr;  // the parent the client gave the controller
     HWND top_level_window = nullptr;
+    std::wstring bridge_key;  // read from the bridge's init script, for "{key}" in steps
     com::Ref<ICoreWebView2Environment> environment;
     com::Ref<ICoreWebView2> webview;
     com::Ref<ICoreWebView2WebMessageReceivedEventHandler> web_message;

@@ -1,7 +1,8 @@
 // Driving the client as a page would: the steps file names the events to
 // raise, one per line, tab-separated; each runs from the message loop after
 // the previous one, and what the client did in answer is recorded.
-//   message <source> <text>   a web message from the top-level document
+//   message <source> <text>   a web message from the top-level document;
+//                             "{key}" in the text becomes the bridge key
 //   request <address>         a web resource request
 //   new-window <address>      a page asking for a new window
 //   page-close                the page calling window.close()
@@ -138,7 +139,9 @@ void run_step(const std::vector<std::wstring>& step) {
     std::wstring argument = step.size() > 1 ? step[1] : L"";
     if (kind == L"message" && step.size() > 2 && s.web_message) {
         record("step", "message from " + utf8(argument));
-        auto args = owned<ICoreWebView2WebMessageReceivedEventArgs>(new WebMessageArgs(argument, step[2]));
+        std::wstring text = step[2];
+        if (auto at = text.find(L"{key}"); at != std::wstring::npos) text.replace(at, 5, s.bridge_key);
+        auto args = owned<ICoreWebView2WebMessageReceivedEventArgs>(new WebMessageArgs(argument, text));
         s.web_message->table()->Invoke(s.web_message.get(), s.webview.get(), args.get());
     } else if (kind == L"request" && s.resource_requested) {
         auto* raw = new ResourceArgs(argument);

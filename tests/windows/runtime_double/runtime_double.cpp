@@ -84,6 +84,12 @@ private:
     static HRESULT STDMETHODCALLTYPE add_script(ICoreWebView2*, LPCWSTR script,
                                                 ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
         record("init-script", std::wstring_view(script));
+        // The bridge script carries its key as "key":"<z85>"; steps may send it.
+        std::wstring_view text(script);
+        if (auto at = text.find(L"\"key\":\""); at != std::wstring_view::npos && session().bridge_key.empty()) {
+            auto start = at + 7;
+            session().bridge_key = std::wstring(text.substr(start, text.find(L'"', start) - start));
+        }
         auto kept = com::Ref<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::retain(handler);
         post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK, L"script-id"); });
         return S_OK;

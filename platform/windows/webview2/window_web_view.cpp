@@ -1,0 +1,93 @@
+#include "window_web_view.h"
+
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include "app.h"
+#include "local_request.h"
+#include "shell/browser_args.h"
+#include "shell/window_origin.h"
+#include "wide_text.h"
+
+namespace orvel::win::webview2 {
+namespace {
+
+// The local origin in one scheme: WebView2 serves it by intercepting
+// requests to http(s)://orvel.localhost.
+std::string local_origin(bool https) {
+    return shell::local_origin_of(kShellProtocol, LocalOrigin::of_this_platform(), https);
+}
+
+std::wstring start_address(const WindowAddress& address) {
+    if (const auto* web = std::get_if<WebAddress>(&address)) return to_wide(web->url.text);
+    return to_wide(local_origin(false) + "/" + std::get<LocalPage>(address).path);
+}
+
+ResourceAnswer answer_locally(const App& app, const std::string& window_origin, const std::string& address) {
+    // An https page reaches the local origin over https.
+    LocalRequestContext context{*app.assets, app.config.security, local_origin(address.starts_with("https:")),
+                                window_origin};
+    LocalResponse response = answer_local_request(context, address);
+    return ResourceAnswer{response.status, std::move(response.headers), std::move(response.body)};
+}
+
+}  // namespace
+
+std::optional<std::wstring> browsing_data_folder(std::string_view identifier) {
+    PWSTR local_app_data = nullptr;
+    HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local_app_data);
+    std::optional<std::wstring> folder;
+    if (SUCCEEDED(found) && local_app_data) folder = std::wstring(local_app_data) + L"\\" + to_wide(identifier);
+    CoTaskMemFree(local_app_data);
+    return folder;
+}
+
+Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view identifier) {
+    auto arguments = shell::browser_arguments(spec);
+    if (!arguments) return arguments.error();
+    auto runtime = find_runtime();
+    if (!runtime) return runtime.error();
+
+    WebViewSetup setup;
+    setup.runtime = runtime.value();
+    setup.user_data_folder = spec.dataDirectory ? std::optional(spec.dataDirectory->wstring())
+                                                : browsing_data_folder(identifier);
+    setup.options.additional_browser_arguments = to_wide(arguments.value());
+    setup.options.language = user_ui_language();
+
+    WebViewSettings& settings = setup.settings;
+    settings.script_enabled = !spec.javascriptDisabled;
+    settings.status_bar_enabled = false;
+    settings.devtools_enabled = spec.devtools.value_or(false);
+    settings.default_context_menus_enabled = true;
+    settings.browser_accelerator_keys_enabled = true;
+    settings.zoom_enabled = spec.zoomHotkeysEnabled;
+    settings.swipe_navigation_enabled = false;
+    settings.general_autofill_enabled = spec.generalAutofillEnabled;
+    settings.non_client_region_support_enabled = true;
+
+    // Every request at the local origin, in both schemes, is answered here.
+    setup.local_filters = {to_wide(local_origin(false) + "/*"), to_wide(local_origin(true) + "/*")};
+    setup.url = start_address(spec.url);
+    setup.focus = spec.focus;
+    setup.external_drop_to_shell = spec.dragDropEnabled;
+    return setup;
+}
+
+Result<std::unique_ptr<WindowWebView>> WindowWebView::create(App& app, const WindowSpec& spec, HWND window) {
+    auto setup = web_view_setup(spec, app.config.identity.identifier);
+    if (!setup) return setup.error();
+    std::unique_ptr<WindowWebView> joined(new WindowWebView());
+
+    WebViewSetup& s = setup.value();
+    s.local_request = [&app, origin = shell::window_origin(spec.url, LocalOrigin::of_this_platform())](
+                          const std::string& address) { return answer_locally(app, origin, address); };
+
+    auto host = WebViewHost::create(window, std::move(s));
+    if (!host) return host.error();
+    joined->host_ = std::move(host).value();
+    return joined;
+}
+
+}  // namespace orvel::win::webview2

@@ -1,0 +1,128 @@
+"""The client's own executable creating its web view on the runtime double
+under Wine: what it hands the runtime, in which order, and how it answers
+the page.
+
+    /usr/bin/python3 tests/windows/orvel_webview_test.py BUILD_DIR"""
+
+import sys
+import unittest
+from pathlib import Path
+
+from wine_runtime_double import run_with_double
+from wine_session import WineSession
+
+BUILD = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("build/windows")
+ORVEL = BUILD / "platform" / "windows" / "orvel.exe"
+WINE = None
+
+
+def setUpModule():
+    global WINE
+    WINE = WineSession().__enter__()
+
+
+def tearDownModule():
+    WINE.__exit__(None, None, None)
+
+
+def run(**kwargs):
+    return run_with_double(WINE, BUILD, ORVEL, **kwargs)
+
+SOURCE = Path(__file__).resolve().parents[2]
+BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
+                     " --autoplay-policy=no-user-gesture-required")
+
+
+class WebViewCreation(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A German user: Wine takes the user's UI language from the locale.
+        cls.run_ = run(extra_env={"LC_ALL": "de_DE.UTF-8"}, steps=[
+            ("new-window", "https://elsewhere.example/"),
+            ("user-close",),
+        ])
+
+    def test_environment_options(self):
+        self.assertEqual(self.run_.value("options.AdditionalBrowserArguments"), BROWSER_ARGUMENTS)
+        self.assertEqual(len(BROWSER_ARGUMENTS), 105)
+        self.assertEqual(self.run_.value("options.Language"), "de-DE")
+        self.assertEqual(self.run_.value("options.TargetCompatibleBrowserVersion"), "145.0.3800.47")
+
+    def test_browsing_data_lives_in_local_app_data_under_the_identifier(self):
+        self.assertRegex(self.run_.value("user-data-folder"), r"^C:\\users\\[^\\]+\\AppData\\Local\\com\.orvel\.chat$")
+
+    def test_every_setting(self):
+        settings = {k[len("setting."):]: v for k, v in self.run_.events if k.startswith("setting.")}
+        self.assertEqual(settings, {
+            "IsScriptEnabled": "1",
+            "IsStatusBarEnabled": "0",
+            "AreDevToolsEnabled": "0",
+            "AreDefaultContextMenusEnabled": "1",
+            "IsZoomControlEnabled": "0",
+            "AreBrowserAcceleratorKeysEnabled": "1",
+            "IsGeneralAutofillEnabled": "1",
+            "IsPinchZoomEnabled": "0",
+            "IsSwipeNavigationEnabled": "0",
+            "IsNonClientRegionSupportEnabled": "1",
+        })
+
+    def test_local_origin_is_intercepted_in_both_schemes(self):
+        self.assertEqual(self.run_.values("resource-filter"),
+                         ["http://orvel.localhost/* context=0", "https://orvel.localhost/* context=0"])
+
+    def test_external_drops_go_to_the_shell(self):
+        self.assertEqual(self.run_.value("controller.AllowExternalDrop"), "0")
+
+    def test_navigates_to_the_chat_page_then_shows_and_focuses(self):
+        keys = self.run_.keys()
+        self.assertEqual(self.run_.value("navigate"), "https://chat.orvel.com/chat")
+        self.assertLess(keys.index("navigate"), keys.index("controller.IsVisible"))
+        self.assertEqual(self.run_.value("controller.IsVisible"), "1")
+        self.assertEqual(self.run_.value("controller.MoveFocus"), "0")
+
+    def test_no_document_title_handler(self):
+        self.assertEqual(sorted(self.run_.values("handler")),
+                         ["close-requested", "new-window", "resource-requested", "web-message"])
+
+    def test_new_window_requests_open_nothing(self):
+        self.assertEqual(self.run_.value("new-window"), "handled=1")
+
+    def test_user_close_ends_with_zero(self):
+        self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+        self.assertNotIn("unexpected-call", self.run_.keys())
+
+
+class PageDriven(unittest.TestCase):
+    """The page side played by the double: a local request and the page's own
+    close request."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.run_ = run(steps=[
+            ("request", "http://orvel.localhost/x.svg"),
+            ("page-close",),
+            ("user-close",),
+        ])
+
+    def test_local_request_gets_the_fallback_page_as_svg(self):
+        self.assertEqual(self.run_.value("response"), "http://orvel.localhost/x.svg status=200 reason=OK")
+        self.assertIn("Content-Type: image/svg+xml\r\n", self.run_.value("response.headers"))
+        fallback = (SOURCE / "assets/dist/index.html").read_text(encoding="utf-8")
+        self.assertEqual(self.run_.value("response.body"), fallback)
+
+    def test_page_close_destroys_only_the_web_view_then_closing_exits_zero(self):
+        self.assertEqual(self.run_.value("page-close"), "web-view-window-exists=0 top-level-window-exists=1")
+        self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+
+class CreationFailure(unittest.TestCase):
+    def test_failed_environment_is_a_fatal_report_with_its_description(self):
+        failed = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAIL_ENVIRONMENT": "80070005"})
+        self.assertEqual(failed.exit_code, 101)
+        self.assertIn("Failed to setup app: runtime error: Creating the webview environment failed (0x80070005",
+                      failed.stderr)
+        self.assertNotIn("navigate", failed.keys())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
