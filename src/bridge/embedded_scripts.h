@@ -7,6 +7,7 @@ namespace orvel::bridge::embedded {
 
 extern const std::string_view bridge_js;
 extern const std::string_view transport_webkit_js;
+extern const std::string_view transport_webview2_js;
 extern const std::string_view drag_region_js;
 
 }  // namespace orvel::bridge::embedded

@@ -4,6 +4,7 @@ the page.
 
     /usr/bin/python3 tests/windows/orvel_webview_test.py BUILD_DIR"""
 
+import json
 import sys
 import unittest
 from pathlib import Path
@@ -80,6 +81,13 @@ class WebViewCreation(unittest.TestCase):
         self.assertEqual(self.run_.value("controller.IsVisible"), "1")
         self.assertEqual(self.run_.value("controller.MoveFocus"), "0")
 
+    def test_bridge_scripts_are_registered_in_order(self):
+        scripts = self.run_.values("init-script")
+        self.assertEqual(len(scripts), 2)
+        self.assertIn("window.chrome.webview", scripts[0])  # the bridge, with the WebView2 transport
+        self.assertIn("__ORVEL_BRIDGE__", scripts[0])
+        self.assertEqual(scripts[1], (SOURCE / "src/bridge/js/drag_region.js").read_text(encoding="utf-8"))
+
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
                          ["close-requested", "new-window", "resource-requested", "web-message"])
@@ -92,17 +100,39 @@ class WebViewCreation(unittest.TestCase):
         self.assertNotIn("unexpected-call", self.run_.keys())
 
 
+def call(call_id, command):
+    return json.dumps({"id": call_id, "cmd": command, "args": {}, "key": "{key}"})
+
+
 class PageDriven(unittest.TestCase):
-    """The page side played by the double: a local request and the page's own
-    close request."""
+    """The page side played by the double: bridge calls, a local request and
+    the page's own close request."""
 
     @classmethod
     def setUpClass(cls):
         cls.run_ = run(steps=[
+            ("message", "https://chat.orvel.com/chat", call(1, "plugin:app|version")),
+            ("message", "http://orvel.localhost/", call(2, "plugin:app|version")),
+            ("message", "http://orvel.localhost/", call(3, "plugin:app|version").replace('"key": "{key}"', '"key": "wrong"')),
             ("request", "http://orvel.localhost/x.svg"),
             ("page-close",),
             ("user-close",),
         ])
+
+    def answers(self):
+        # Each answer is one text message, serialised once: a single parse
+        # gives the answer object with its final value.
+        return [json.loads(text) for text in self.run_.values("post-web-message-as-string")]
+
+    def test_remote_page_is_refused_with_the_acl_text(self):
+        self.assertIn({"id": 1, "ok": False, "value": "Command plugin:app|version not allowed by ACL"}, self.answers())
+
+    def test_local_page_is_admitted(self):
+        self.assertIn({"id": 2, "ok": True, "value": "1.0.0"}, self.answers())
+
+    def test_each_call_is_answered_once_and_a_wrong_key_not_at_all(self):
+        self.assertEqual([a["id"] for a in self.answers()], [1, 2])
+        self.assertEqual(self.run_.values("execute-script"), [])
 
     def test_local_request_gets_the_fallback_page_as_svg(self):
         self.assertEqual(self.run_.value("response"), "http://orvel.localhost/x.svg status=200 reason=OK")
@@ -113,6 +143,12 @@ class PageDriven(unittest.TestCase):
     def test_page_close_destroys_only_the_web_view_then_closing_exits_zero(self):
         self.assertEqual(self.run_.value("page-close"), "web-view-window-exists=0 top-level-window-exists=1")
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+
+class UserDataFolderOverride(unittest.TestCase):
+    def test_the_loader_honours_webview2_user_data_folder(self):
+        overridden = run(extra_env={"WEBVIEW2_USER_DATA_FOLDER": "C:\\elsewhere"}, steps=[("user-close",)])
+        self.assertEqual(overridden.value("user-data-folder"), "C:\\elsewhere")
 
 
 class CreationFailure(unittest.TestCase):

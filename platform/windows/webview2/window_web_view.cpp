@@ -5,6 +5,9 @@
 #include <shlobj.h>
 
 #include "app.h"
+#include "bridge/embedded_scripts.h"
+#include "bridge/event_hub.h"
+#include "bridge/init_scripts.h"
 #include "local_request.h"
 #include "shell/browser_args.h"
 #include "shell/window_origin.h"
@@ -30,6 +33,24 @@ ResourceAnswer answer_locally(const App& app, const std::string& window_origin, 
                                 window_origin};
     LocalResponse response = answer_local_request(context, address);
     return ResourceAnswer{response.status, std::move(response.headers), std::move(response.body)};
+}
+
+Json drop_payload(const FileDrop& drop) {
+    Json position = {{"x", drop.position.x}, {"y", drop.position.y}};
+    if (drop.kind == FileDrop::Kind::Over) return {{"position", position}};
+    Json paths = Json::array();
+    for (const std::wstring& path : drop.paths) paths.push_back(to_utf8(path));
+    return {{"paths", paths}, {"position", position}};
+}
+
+std::string_view drop_event(FileDrop::Kind kind) {
+    switch (kind) {
+        case FileDrop::Kind::Enter: return bridge::kDragEnterEvent;
+        case FileDrop::Kind::Over: return bridge::kDragOverEvent;
+        case FileDrop::Kind::Drop: return bridge::kDragDropEvent;
+        case FileDrop::Kind::Leave: break;
+    }
+    return bridge::kDragLeaveEvent;
 }
 
 }  // namespace
@@ -75,18 +96,42 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
     return setup;
 }
 
+WindowWebView::WindowWebView(App& app, HWND window, const std::string& label)
+    : app_(app), queries_(window, label), page_(queries_, label) {
+    app_.events.attach(page_);
+}
+
+WindowWebView::~WindowWebView() {
+    host_.reset();
+    app_.events.detach(page_);
+}
+
 Result<std::unique_ptr<WindowWebView>> WindowWebView::create(App& app, const WindowSpec& spec, HWND window) {
     auto setup = web_view_setup(spec, app.config.identity.identifier);
     if (!setup) return setup.error();
-    std::unique_ptr<WindowWebView> joined(new WindowWebView());
+    std::unique_ptr<WindowWebView> joined(new WindowWebView(app, window, spec.label));
 
     WebViewSetup& s = setup.value();
+    bridge::BridgeScriptOptions scripts{.key = app.bridge_key,
+                                        .window_label = spec.label,
+                                        .webview_label = spec.label,
+                                        .freeze_prototype = app.config.security.freezePrototype,
+                                        .transport = bridge::embedded::transport_webview2_js};
+    for (const std::string& script : bridge::init_scripts(scripts)) s.init_scripts.push_back(to_wide(script));
+
+    WebViewPage* page = &joined->page_;
+    s.web_message = [&app, page](const std::string& source, const std::string& text) { page->receive(app, source, text); };
     s.local_request = [&app, origin = shell::window_origin(spec.url, LocalOrigin::of_this_platform())](
                           const std::string& address) { return answer_locally(app, origin, address); };
+    s.file_drop = [&app, label = spec.label](const FileDrop& drop) {
+        app.events.emit(drop_event(drop.kind), drop.kind == FileDrop::Kind::Leave ? Json(nullptr) : drop_payload(drop),
+                        label);
+    };
 
     auto host = WebViewHost::create(window, std::move(s));
     if (!host) return host.error();
     joined->host_ = std::move(host).value();
+    joined->page_.attach(joined->host_.get());
     return joined;
 }
 

@@ -13,6 +13,8 @@
 
 #include "result.h"
 #include "webview_host.h"
+#include "webview_page.h"
+#include "win32_window_queries.h"
 #include "window_spec.h"
 
 namespace orvel {
@@ -34,12 +36,16 @@ class WindowWebView {
 public:
     // Creates the web view inside `window` and waits until it has navigated.
     static Result<std::unique_ptr<WindowWebView>> create(App& app, const WindowSpec& spec, HWND window);
+    ~WindowWebView();
     WindowWebView(const WindowWebView&) = delete;
     WindowWebView& operator=(const WindowWebView&) = delete;
 
 private:
-    WindowWebView() = default;
+    WindowWebView(App& app, HWND window, const std::string& label);
 
+    App& app_;
+    Win32WindowQueries queries_;
+    WebViewPage page_;
     std::unique_ptr<WebViewHost> host_;
 };
 
