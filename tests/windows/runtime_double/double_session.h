@@ -16,6 +16,7 @@ using namespace orvel::win::webview2;
 struct Session {
     HWND web_view_window = nullptr;  // the parent the client gave the controller
     HWND top_level_window = nullptr;
+    std::wstring address;     // where the client navigated
     std::wstring bridge_key;  // read from the bridge's init script, for "{key}" in steps
     com::Ref<ICoreWebView2Environment> environment;
     com::Ref<ICoreWebView2> webview;

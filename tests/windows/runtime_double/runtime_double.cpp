@@ -76,8 +76,13 @@ private:
         *out = new Settings();
         return S_OK;
     }
+    static HRESULT STDMETHODCALLTYPE get_source(ICoreWebView2*, LPWSTR* out) {
+        *out = com::co_task_copy(session().address);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
     static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2*, LPCWSTR uri) {
         record("navigate", std::wstring_view(uri));
+        session().address = uri;
         start_steps();
         return S_OK;
     }
@@ -140,6 +145,7 @@ private:
         static const ICoreWebView2Table built = with_traps(ICoreWebView2Table{
             .unknown = kUnknown,
             .get_Settings = get_settings,
+            .get_Source = get_source,
             .Navigate = navigate,
             .AddScriptToExecuteOnDocumentCreated = add_script,
             .ExecuteScript = execute_script,
