@@ -37,6 +37,7 @@ cmp build/windows/orvel-logo.png resources/orvel-logo.png  # the committed logo 
 /usr/bin/python3 tests/windows/check_pe.py build/windows/platform/windows/orvel.exe resources/orvel-logo.png
 /usr/bin/python3 tests/windows/test_under_wine.py build/windows build/windows/screenshots
 /usr/bin/python3 tests/windows/orvel_webview_test.py build/windows  # the web view on the runtime double
+node tests/windows/transport_webview2_test.js  # the page side of the WebView2 bridge transport
 
 tier "end-to-end: the Linux client (dev/test build) under Xvfb + openbox against the dev chat server"
 cmake --preset linux-dev -DORVEL_WERROR=ON
