@@ -5,11 +5,15 @@ the page.
     /usr/bin/python3 tests/windows/orvel_webview_test.py BUILD_DIR"""
 
 import json
+import subprocess
 import sys
+import tempfile
+import threading
+import time
 import unittest
 from pathlib import Path
 
-from wine_runtime_double import run_with_double
+from wine_runtime_double import read_log, run_with_double, start_with_double
 from wine_session import WineSession
 
 BUILD = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("build/windows")
@@ -143,6 +147,78 @@ class PageDriven(unittest.TestCase):
     def test_page_close_destroys_only_the_web_view_then_closing_exits_zero(self):
         self.assertEqual(self.run_.value("page-close"), "web-view-window-exists=0 top-level-window-exists=1")
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+
+class FileDrop(unittest.TestCase):
+    """A file dragged from another X client onto the window: Wine hands the
+    drag to the shell's OLE drop target, and a local page listening to the
+    drop event gets it through the bridge."""
+
+    def test_dropped_file_reaches_the_listening_page_as_a_window_event(self):
+        listen = json.dumps({"id": 1, "cmd": "plugin:event|listen",
+                             "args": {"event": "orvel://drag-drop", "handler": 9}, "key": "{key}"})
+        with tempfile.TemporaryDirectory(prefix="orvel-drop-") as scratch:
+            scratch = Path(scratch)
+            dropped = scratch / "dropped.txt"
+            dropped.write_text("dropped", encoding="utf-8")
+            process, log = start_with_double(WINE, BUILD, ORVEL, scratch,
+                                             steps=[("message", "http://orvel.localhost/", listen)])
+            try:
+                wait_until(lambda: ("steps", "done") in read_log(log), "the page's subscription")
+                window = WINE.find_window("Orvel")
+                drag_file_onto(dropped, WINE.geometry(window))
+                wait_until(lambda: any("orvel://drag-drop" in v for v in values(read_log(log), "execute-script")),
+                           "the drop event")
+                WINE.xdotool("key", "--window", window, "alt+F4")
+                process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.communicate()
+            self.assertEqual(process.returncode, 0)
+            delivered = [v for v in values(read_log(log), "execute-script") if "orvel://drag-drop" in v]
+            self.assertEqual(len(delivered), 1)
+            self.assertTrue(delivered[0].startswith("window.__ORVEL_BRIDGE__.runCallback(9, "), delivered[0])
+            payload = json.loads(delivered[0][len("window.__ORVEL_BRIDGE__.runCallback(9, "):-len(");")])["payload"]
+            self.assertEqual(payload["paths"], ["Z:" + str(dropped).replace("/", "\\")])
+            self.assertEqual(set(payload["position"]), {"x", "y"})
+
+
+def values(events, key):
+    return [v for k, v in events if k == key]
+
+
+def wait_until(condition, what, timeout=60):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.2)
+
+
+def drag_file_onto(path, target):
+    """Drags `path` from a GTK drag source (the end-to-end tier's) to the
+    middle of the target window, with xdotool."""
+    source = subprocess.Popen(["/usr/bin/python3", str(SOURCE / "tests/e2e/drag_source.py"), str(path)],
+                              env=WINE.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    said = []
+    reader = threading.Thread(target=lambda: said.extend(line.strip() for line in source.stdout), daemon=True)
+    reader.start()
+    try:
+        wait_until(lambda: "ready" in said, "the drag source window")
+        source_window = WINE.xdotool("search", "--name", "^drag source$").split()[0]
+        x, y, width, height = target
+        WINE.xdotool("mousemove", "--window", source_window, 100, 60, "mousedown", 1)
+        end_x, end_y = x + width // 2, y + height // 2
+        for step in range(1, 21):
+            WINE.xdotool("mousemove", 100 + (end_x - 100) * step // 20, 60 + (end_y - 60) * step // 20)
+        WINE.xdotool("mouseup", 1)
+        wait_until(lambda: any(line.startswith("drag-end") for line in said), "the end of the drag")
+    finally:
+        source.terminate()
+        source.wait()
+        reader.join()
+        source.stdout.close()
 
 
 class UserDataFolderOverride(unittest.TestCase):

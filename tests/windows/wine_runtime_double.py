@@ -47,27 +47,37 @@ class Run:
         return [k for k, _ in self.events]
 
 
+def read_log(log: Path) -> list:
+    events = []
+    if log.exists():
+        for line in log.read_text(encoding="utf-8").splitlines():
+            key, _, value = line.partition("\t")
+            events.append((key, unescape(value)))
+    return events
+
+
+def start_with_double(wine, build_dir: Path, program: Path, scratch: Path, steps=(), extra_env=None):
+    """Starts `program` in `wine` (a started wine_session.WineSession) and
+    returns the process and the double's log file, both kept in `scratch`."""
+    log = scratch / "double.log"
+    steps_file = scratch / "steps.txt"
+    steps_file.write_text("".join("\t".join(step) + "\n" for step in steps), encoding="utf-8")
+    env = dict(wine.env)
+    env.update({
+        "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": windows_path(build_dir / "tests" / "windows" / "runtime"),
+        "ORVEL_RUNTIME_DOUBLE_LOG": windows_path(log),
+        "ORVEL_RUNTIME_DOUBLE_STEPS": windows_path(steps_file),
+    })
+    env.update(extra_env or {})
+    program = program.resolve()
+    process = subprocess.Popen(["wine", str(program)], env=env, cwd=program.parent, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+    return process, log
+
+
 def run_with_double(wine, build_dir: Path, program: Path, steps=(), extra_env=None, timeout=240) -> Run:
-    """Runs `program` in `wine` (a started wine_session.WineSession)."""
-    runtime = build_dir / "tests" / "windows" / "runtime"
+    """Runs `program` to its end and returns what the double saw."""
     with tempfile.TemporaryDirectory(prefix="orvel-double-") as scratch:
-        scratch = Path(scratch)
-        log = scratch / "double.log"
-        steps_file = scratch / "steps.txt"
-        steps_file.write_text("".join("\t".join(step) + "\n" for step in steps), encoding="utf-8")
-        env = dict(wine.env)
-        env.update({
-            "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": windows_path(runtime),
-            "ORVEL_RUNTIME_DOUBLE_LOG": windows_path(log),
-            "ORVEL_RUNTIME_DOUBLE_STEPS": windows_path(steps_file),
-        })
-        env.update(extra_env or {})
-        program = program.resolve()
-        done = subprocess.run(["wine", str(program)], env=env, cwd=program.parent,
-                              capture_output=True, text=True, timeout=timeout)
-        events = []
-        if log.exists():
-            for line in log.read_text(encoding="utf-8").splitlines():
-                key, _, value = line.partition("\t")
-                events.append((key, unescape(value)))
-        return Run(done.returncode, events, done.stderr)
+        process, log = start_with_double(wine, build_dir, program, Path(scratch), steps, extra_env)
+        _, stderr = process.communicate(timeout=timeout)
+        return Run(process.returncode, read_log(log), stderr)
