@@ -112,7 +112,12 @@ Result<ResolvedAccess> ResolvedAccess::from_tables(std::span<const compiled::Gra
 }
 
 CallOrigin ResolvedAccess::classify(std::string_view address) const {
-    return is_local_origin(address) ? CallOrigin::local() : CallOrigin::remote(address);
+    if (!last_address_known_ || address != last_address_) {
+        last_address_local_ = is_local_origin(address);
+        last_address_.assign(address);
+        last_address_known_ = true;
+    }
+    return last_address_local_ ? CallOrigin::local() : CallOrigin::remote(address);
 }
 
 std::vector<const CommandGrant*> ResolvedAccess::grants_for(std::string_view command, std::string_view window_label,

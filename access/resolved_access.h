@@ -36,14 +36,15 @@ struct CommandGrant {
     std::optional<std::uint64_t> scope_key;
 };
 
-// The classified origin of one call.
+// The classified origin of one call. It lives for the call only and views
+// the call's own address text.
 struct CallOrigin {
     enum class Kind { Local, Remote };
     Kind kind = Kind::Local;
-    std::string address;  // Remote only: the calling page's full address
+    std::string_view address;  // Remote only: the calling page's full address
 
     static CallOrigin local() { return {}; }
-    static CallOrigin remote(std::string_view address) { return {Kind::Remote, std::string(address)}; }
+    static CallOrigin remote(std::string_view address) { return {Kind::Remote, address}; }
 };
 
 // A full command name split for dispatch: "plugin:<group>|<command>[|...]".
@@ -112,6 +113,14 @@ private:
     std::map<std::string, std::vector<std::string>> global_scopes_;     // empty in this client
     bool app_check_ = false;
     LocalOrigin local_;
+
+    // The last address classified and its answer. A web view sends its
+    // calls from one address at a time, so parsing it once per address keeps
+    // admission cheap. Written only under the lock the record sits behind,
+    // like every other use of the record.
+    mutable std::string last_address_;
+    mutable bool last_address_local_ = false;
+    mutable bool last_address_known_ = false;
 };
 
 }  // namespace orvel
