@@ -183,12 +183,17 @@ TEST_F(PageCallTest, EventsReachListenersOfTheirNameAndTarget) {
     EXPECT_TRUE(call("plugin:event|emit", {{"event", "chat-ready"}, {"payload", {{"n", 1}}}}).ok);
     EXPECT_TRUE(call("plugin:event|emit", {{"event", "other"}}).ok);
     EXPECT_TRUE(call("plugin:event|emit_to", {{"target", "elsewhere"}, {"event", "chat-ready"}}).ok);
-    app->events.emit(kDragDropEvent, {{"paths", {"/tmp/a b.txt"}}, {"position", {{"x", 3}, {"y", 4}}}}, "main");
+    // A file dropped on the window, as the window shell reports it.
+    shell::FileDropEvent drop{shell::FileDropEvent::Kind::Drop, {"/tmp/a b.txt"}, {3, 4}};
+    app->window_events.emit(shell::WindowEvent{"main", drop});
+    app->window_events.emit(shell::WindowEvent{"elsewhere", drop});
 
     ASSERT_EQ(page.scripts.size(), 2u);
     EXPECT_EQ(page.scripts[0], "window.__ORVEL_BRIDGE__.runCallback(41, {\"event\":\"chat-ready\",\"id\":" +
                                    listening.value.dump() + ",\"payload\":{\"n\":1}});");
-    EXPECT_NE(page.scripts[1].find("runCallback(42, {\"event\":\"orvel://drag-drop\""), std::string::npos);
+    EXPECT_EQ(page.scripts[1], "window.__ORVEL_BRIDGE__.runCallback(42, {\"event\":\"orvel://drag-drop\",\"id\":" +
+                                   drops.value.dump() +
+                                   ",\"payload\":{\"paths\":[\"/tmp/a b.txt\"],\"position\":{\"x\":3,\"y\":4}}});");
 
     EXPECT_TRUE(call("plugin:event|unlisten", {{"event", "chat-ready"}, {"eventId", listening.value}}).ok);
     EXPECT_FALSE(call("plugin:event|unlisten", {{"event", "chat-ready"}, {"eventId", listening.value}}).ok);

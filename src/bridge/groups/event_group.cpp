@@ -20,10 +20,50 @@ Json payload_of(const Json& args) {
     return payload ? *payload : Json(nullptr);
 }
 
+// Files dragged onto a window reach the pages of that window as events.
+Json drop_payload(const shell::FileDropEvent& drop) {
+    Json position = {{"x", drop.position.x}, {"y", drop.position.y}};
+    Json paths = Json::array();
+    for (const auto& path : drop.paths) {
+        auto text = path.u8string();
+        paths.push_back(std::string(text.begin(), text.end()));
+    }
+    switch (drop.kind) {
+        case shell::FileDropEvent::Kind::Enter: return {{"paths", paths}, {"position", position}};
+        case shell::FileDropEvent::Kind::Over: return {{"position", position}};
+        case shell::FileDropEvent::Kind::Drop: return {{"paths", paths}, {"position", position}};
+        case shell::FileDropEvent::Kind::Leave: return nullptr;
+    }
+    return nullptr;
+}
+
+std::string_view drop_event_name(shell::FileDropEvent::Kind kind) {
+    switch (kind) {
+        case shell::FileDropEvent::Kind::Enter: return kDragEnterEvent;
+        case shell::FileDropEvent::Kind::Over: return kDragOverEvent;
+        case shell::FileDropEvent::Kind::Drop: return kDragDropEvent;
+        case shell::FileDropEvent::Kind::Leave: return kDragLeaveEvent;
+    }
+    return kDragLeaveEvent;
+}
+
+class EventGroup final : public TableGroup {
+public:
+    using TableGroup::TableGroup;
+
+protected:
+    Result<void> setup(App& app, const std::optional<std::string>&) override {
+        app.window_events.subscribe([&app](const shell::WindowEvent& event) {
+            app.events.emit(drop_event_name(event.file_drop.kind), drop_payload(event.file_drop), event.window_label);
+        });
+        return {};
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<CommandGroup> make_event_group() {
-    return std::make_unique<TableGroup>(
+    return std::make_unique<EventGroup>(
         "event",
         std::map<std::string, Command, std::less<>>{
             {"listen",
