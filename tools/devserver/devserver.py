@@ -22,7 +22,8 @@ import dev_certs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_BODY = 64 * 1024
-ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close"}
+ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-local",
+           "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page"}
 
 
 class Recorder:
@@ -36,6 +37,7 @@ class Recorder:
             {"author": "linh", "text": "Morning! The build from last night is green."},
             {"author": "minh", "text": "Great, I'll tag the release after lunch."},
         ]
+        self.bridge_calls = []  # [{"cmd": ..., "args": ...}] the page makes through the bridge
 
     def add(self, record):
         record["at"] = time.monotonic()
@@ -118,6 +120,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._json(self.recorder.messages())
         elif path == "/next-action":
             self._json({"action": self.recorder.next_action()})
+        elif path == "/test/bridge-calls":
+            # Local test pages ask for it from the local origin.
+            self._send(200, json.dumps(self.recorder.bridge_calls), "application/json",
+                       [("Access-Control-Allow-Origin", "*")])
         elif path == "/test/reports":
             self._json(self.recorder.records())
         elif path == "/popup":
