@@ -1,0 +1,139 @@
+// A page call's round trip through the real Linux bridge (init scripts,
+// message handler, key check, admission, dispatch to plugin:app|version,
+// answer) against a bare message handler that echoes the same text back,
+// measured by the page in the same run, sequentially and with many calls in
+// flight. A third figure answers by running a script instead of replying,
+// the transport the reply variant replaced. Needs a display (Xvfb will do).
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app.h"
+#include "bridge/json.h"
+#include "shell/headless_window_loop.h"
+#include "web_view_extensions.h"
+
+namespace {
+
+using namespace orvel;
+
+constexpr int kCalls = 2000;
+constexpr int kRounds = 5;
+
+const char* const kPage = R"(<!doctype html><meta charset="utf-8"><script>
+"use strict";
+const N = %CALLS%, ROUNDS = %ROUNDS%;
+const echo = window.webkit.messageHandlers.echo;
+const scripted = window.webkit.messageHandlers.echo_script;
+const pendingScripted = new Map();
+let nextScripted = 1;
+window.__echoSettle = (text) => { const a = JSON.parse(text); const p = pendingScripted.get(a.id); pendingScripted.delete(a.id); p(a); };
+const key = "x".repeat(20);
+const text = (id) => '{"id":' + id + ',"cmd":"plugin:app|version","args":null,"key":"' + key + '"}';
+const variants = {
+  bridge: () => window.__ORVEL_BRIDGE__.invoke("plugin:app|version", null),
+  echo: () => echo.postMessage(text(1)).then((reply) => JSON.parse(reply)),
+  script: () => new Promise((resolve) => { const id = nextScripted++; pendingScripted.set(id, resolve); scripted.postMessage(text(id)); }),
+};
+async function sequential(call) { const t = performance.now(); for (let i = 0; i < N; i++) await call(); return N / ((performance.now() - t) / 1000); }
+async function concurrent(call) { const t = performance.now(); const all = []; for (let i = 0; i < N; i++) all.push(call()); await Promise.all(all); return N / ((performance.now() - t) / 1000); }
+(async () => {
+  const results = {};
+  for (const name of Object.keys(variants)) results[name] = { sequential: [], concurrent: [] };
+  for (let round = 0; round < ROUNDS; round++)
+    for (const [name, call] of Object.entries(variants)) {  // interleaved rounds
+      results[name].sequential.push(await sequential(call));
+      results[name].concurrent.push(await concurrent(call));
+    }
+  window.webkit.messageHandlers.result.postMessage(JSON.stringify(results));
+})();
+</script>)";
+
+std::string replace_all(std::string s, const std::string& from, const std::string& to) {
+    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+}
+
+gboolean on_echo(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+    char* text = jsc_value_to_string(value);
+    JSCValue* out = jsc_value_new_string(jsc_value_get_context(value), text);
+    g_free(text);
+    webkit_script_message_reply_return_value(reply, out);
+    g_object_unref(out);
+    return TRUE;
+}
+
+void on_echo_script(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::string script = "window.__echoSettle(" + bridge::to_json_text(Json(std::string(text)), true) + ");";
+    g_free(text);
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+double median(Json values) {
+    std::vector<double> v = values.get<std::vector<double>>();
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void on_result(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    Json r = Json::parse(text);
+    g_free(text);
+    std::printf("page calls per second, median of %d interleaved rounds of %d calls:\n", kRounds, kCalls);
+    std::printf("  %-28s %12s %12s\n", "", "sequential", "concurrent");
+    for (const char* name : {"echo", "bridge", "script"})
+        std::printf("  %-28s %12.0f %12.0f\n",
+                    std::string(name) == "echo" ? "bare handler echo (reply)" : std::string(name) == "bridge"
+                                                                                  ? "bridge, plugin:app|version"
+                                                                                  : "echo answered by a script",
+                    median(r[name]["sequential"]), median(r[name]["concurrent"]));
+    for (const char* mode : {"sequential", "concurrent"}) {
+        double echo = median(r["echo"][mode]);
+        std::printf("  bridge / bare echo, %-10s %6.2fx   (target: at least 0.95x)\n", mode, median(r["bridge"][mode]) / echo);
+        std::printf("  script / reply echo, %-10s%6.2fx\n", mode, median(r["script"][mode]) / echo);
+    }
+    gtk_main_quit();
+}
+
+}  // namespace
+
+int main() {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "bridge_roundtrip_bench: needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    shell::Platform platform = shell::native_platform();
+    platform.create_window_loop = []() -> Result<std::unique_ptr<shell::WindowLoop>> {
+        return std::unique_ptr<shell::WindowLoop>(std::make_unique<shell::HeadlessWindowLoop>());
+    };
+    auto context = build_app_context(EmbeddedAssets{}, {}).value();
+    auto app = assemble(std::move(context), AssemblySettings{.bridge_key = std::string(20, 'k'), .os_name = "linux"}, platform)
+                   .value();
+    const WindowSpec& spec = app->config.windows.front();
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+    if (auto installed = linux_shell::install_page_bridge({*app, spec, view, content}); !installed) {
+        std::fprintf(stderr, "%s\n", installed.error().describe().c_str());
+        return 1;
+    }
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "echo_script");
+    g_signal_connect(content, "script-message-received::echo_script", G_CALLBACK(on_echo_script), view);
+    webkit_user_content_manager_register_script_message_handler(content, "result");
+    g_signal_connect(content, "script-message-received::result", G_CALLBACK(on_result), nullptr);
+
+    GtkWidget* window = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show_all(window);
+    std::string page = replace_all(replace_all(kPage, "%CALLS%", std::to_string(kCalls)), "%ROUNDS%", std::to_string(kRounds));
+    // Served as a page of the local origin, so the bridge admits its calls.
+    webkit_web_view_load_html(view, page.c_str(), "orvel://localhost/bench.html");
+    gtk_main();
+    return 0;
+}
