@@ -21,22 +21,12 @@ fi
 
 # The Windows build compiles uriparser and the Brotli decoder from Debian's
 # source packages (there are no mingw-w64 packages of them): `apt-get source`
-# needs a deb-src entry.
+# needs deb-src entries. They mirror the machine's own configured sources, so
+# the sources come from whatever mirror this machine uses.
 if ! grep -rqsE '^\s*(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-  echo "setup: adding Debian source entries for $codename"
-  sudo_if_needed tee /etc/apt/sources.list.d/orvel-deb-src.sources >/dev/null <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: $codename-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+  entries="$(python3 "$here/debian_source_entries.py" "$codename")"
+  echo "setup: adding source entries for $codename beside the configured binary ones"
+  sudo_if_needed tee /etc/apt/sources.list.d/orvel-deb-src.sources >/dev/null <<<"$entries"
   sudo_if_needed apt-get update -q
 fi

@@ -5,6 +5,40 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
 
+# Every command a tier calls, with the package that provides it: a missing
+# one stops the run here, by name, rather than halfway through a tier.
+missing=""
+while read -r command package; do
+  command -v "$command" >/dev/null || missing="$missing\n  $command (Debian package $package)"
+done <<'COMMANDS'
+cmake cmake
+ninja ninja-build
+g++ g++
+pkg-config pkg-config
+clang clang
+x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+dpkg-source dpkg-dev
+python3 python3
+node nodejs
+wine wine
+wineserver wine64
+Xvfb xvfb
+openbox openbox
+xdotool xdotool
+xprop x11-utils
+xwininfo x11-utils
+wmctrl wmctrl
+import imagemagick
+convert imagemagick
+identify imagemagick
+openssl openssl
+COMMANDS
+if [ -n "$missing" ]; then
+  printf 'test: these commands are missing after set-up; add their packages to scripts/packages.txt:%b\n' "$missing" >&2
+  exit 1
+fi
+
 jobs="$(nproc)"
 tier() { echo; echo "==== $* ===="; }
 

@@ -31,19 +31,26 @@ class VirtualDisplay:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            self._xvfb.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self._wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
-                   30, "openbox to manage the display")
+        self._wm = None
+        try:
+            with os.fdopen(read_end) as pipe:
+                number = pipe.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.name = f":{number}"
+            self.env = dict(os.environ, DISPLAY=self.name)
+            self._wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                       30, "openbox to manage the display")
+        except BaseException:
+            self.stop()  # a failed set-up leaves neither the display nor the window manager behind
+            raise
 
     def stop(self):
         for process in (self._wm, self._xvfb):
+            if process is None:
+                continue
             process.terminate()
             try:
                 process.wait(10)

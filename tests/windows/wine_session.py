@@ -33,16 +33,32 @@ class WineSession:
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        with os.fdopen(read_fd) as display:
-            self.env["DISPLAY"] = ":" + display.readline().strip()
-        self._prepare_prefix()
+        try:
+            with os.fdopen(read_fd) as display:
+                number = display.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.env["DISPLAY"] = ":" + number
+            self._prepare_prefix()
+        except BaseException:
+            self.__exit__()  # a failed set-up leaves no display or Wine server behind
+            raise
         return self
 
     def __exit__(self, *exc):
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        for args in (["wineserver", "-k"], ["wineserver", "-w"]):
+            try:
+                subprocess.run(args, env=self.env, check=False, timeout=60)
+            except (OSError, subprocess.TimeoutExpired):
+                pass  # no Wine to stop; the display still goes
+        if self.xvfb:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+            self.xvfb = None
 
     def _prepare_prefix(self):
         ready = self.prefix / ".orvel-ready"
