@@ -14,29 +14,35 @@ LocalOrigin LocalOrigin::of_this_platform() {
 #endif
 }
 
-bool is_local_origin(std::string_view address, const LocalOrigin& local) {
-    auto parsed = parse_url(address);
-    if (!parsed) return false;
-    const Url& url = parsed.value();
+namespace {
+
+bool names_host(const Url& url, const LocalOrigin& local) {
     auto registered = [&](std::string_view name) {
         return std::find(local.custom_protocols.begin(), local.custom_protocols.end(), name) != local.custom_protocols.end();
     };
-
-    if (local.form == LocalOrigin::Form::CustomScheme) {
-        // The local origin is <protocol>://localhost. (a) and (b) ask for its
-        // scheme and host; (c), a registered protocol in the local origin's
-        // scheme, is the same test in this spelling.
-        return url.scheme == local.protocol && url.host == "localhost" && registered(url.scheme);
-    }
+    // Every address in the shell's own scheme goes to the shell's handler,
+    // whatever host it names; only localhost is the local origin.
+    if (local.form == LocalOrigin::Form::CustomScheme) return url.scheme == local.protocol && registered(url.scheme);
 
     // The local origin's scheme follows the page: https for an https page, http otherwise.
-    const std::string scheme = url.scheme == "https" ? "https" : "http";
-    if (url.scheme != scheme) return false;
+    if (url.scheme != "http" && url.scheme != "https") return false;
     const std::string suffix = ".localhost";
-    if (url.host == local.protocol + suffix) return true;  // (a); (b) is the same origin without a port
-    if (url.host.size() > suffix.size() && url.host.ends_with(suffix))  // (c)
-        return registered(url.host.substr(0, url.host.size() - suffix.size()));
-    return false;
+    if (url.host == local.protocol + suffix) return true;
+    return url.host.size() > suffix.size() && url.host.ends_with(suffix) &&
+           registered(url.host.substr(0, url.host.size() - suffix.size()));
+}
+
+}  // namespace
+
+LocalReach reach_of(std::string_view address, const LocalOrigin& local) {
+    auto parsed = parse_url(address);
+    if (!parsed) return LocalReach::Elsewhere;
+    const Url& url = parsed.value();
+    if (!names_host(url, local)) return LocalReach::Elsewhere;
+    // A port or user info makes it another origin, which a local program could
+    // serve; only the exact origin carries the local origin's rights.
+    const bool exact_host = local.form == LocalOrigin::Form::LocalhostHost || url.host == "localhost";
+    return exact_host && !url.port && !url.user_info ? LocalReach::Exact : LocalReach::OtherForm;
 }
 
 }  // namespace orvel

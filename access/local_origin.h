@@ -28,12 +28,28 @@ struct LocalOrigin {
     static LocalOrigin of_this_platform();
 };
 
-// True when the address is a page of the local origin: (a) same scheme and
-// host as the local origin, (b) same scheme, host and port as the base
-// address (the local origin itself, since assets are compiled in), or (c) a
-// registered custom protocol's localhost origin in the local origin's
-// scheme. Hosts are compared whole, so "orvel.localhost.evil.com" is remote.
-// An address that does not parse is remote.
-bool is_local_origin(std::string_view address, const LocalOrigin& local);
+enum class LocalReach {
+    Exact,        // a page of the local origin: its scheme and host, no port, no user info
+    OtherForm,    // names the local host some other way (a port, user info): the shell
+                  // still answers it, with an error, so it never reaches the network
+    Elsewhere,    // anything else, including addresses that do not parse
+};
+
+// Where an address points relative to the local origin. Hosts are compared
+// whole, so "orvel.localhost.evil.com" is elsewhere; "orvel.localhost:8080"
+// and "x@orvel.localhost" are the local host in another form. On Windows a
+// registered protocol's host (<name>.localhost) counts as the local host too.
+LocalReach reach_of(std::string_view address, const LocalOrigin& local);
+
+// True only for the exact local origin: the one test that grants a page
+// the local origin's rights.
+inline bool is_local_origin(std::string_view address, const LocalOrigin& local) {
+    return reach_of(address, local) == LocalReach::Exact;
+}
+
+// True when the shell, not the network, must answer a request for this address.
+inline bool names_local_host(std::string_view address, const LocalOrigin& local) {
+    return reach_of(address, local) != LocalReach::Elsewhere;
+}
 
 }  // namespace orvel

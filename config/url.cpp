@@ -57,6 +57,7 @@ Result<Url> parse_url(std::string_view text) {
     Url url;
     url.text = owned;
     url.scheme = lower(range_text(uri->scheme));
+    if (range_present(uri->userInfo)) url.user_info = range_text(uri->userInfo);
     url.host = lower(range_text(uri->hostText));
     if (uri->hostData.ip6 != nullptr || uri->hostData.ipFuture.first != nullptr) url.host = "[" + url.host + "]";
 

@@ -15,6 +15,7 @@ namespace orvel {
 struct Url {
     std::string text;    // the address exactly as given
     std::string scheme;  // lower case, without ":"
+    std::optional<std::string> user_info;  // before "@" in the authority, as written
     std::string host;    // lower case; empty for addresses without an authority
     std::optional<std::uint16_t> port;  // absent when not given or the scheme's default
     std::string path;    // still percent-encoded

@@ -5,45 +5,59 @@
 namespace orvel {
 namespace {
 
+constexpr auto Exact = LocalReach::Exact;
+constexpr auto Other = LocalReach::OtherForm;
+constexpr auto Away = LocalReach::Elsewhere;
+
 struct OriginCase {
     const char* address;
-    bool linux_local;    // orvel://localhost
-    bool windows_local;  // http(s)://orvel.localhost
+    LocalReach on_linux;    // orvel://localhost
+    LocalReach on_windows;  // http(s)://orvel.localhost
 };
 
 TEST(LocalOrigin, ClassifiesAddressesForBothWebViews) {
     const OriginCase cases[] = {
-        {"orvel://localhost/index.html", true, false},
-        {"orvel://localhost", true, false},
-        {"orvel://LOCALHOST/a?b#c", true, false},
-        {"orvel://localhost.evil.com/", false, false},
-        {"orvel://evil.com/", false, false},
-        {"other://localhost/", false, false},
-        {"http://orvel.localhost/index.html", false, true},
-        {"https://orvel.localhost/", false, true},
-        {"http://orvel.localhost:8080/", false, true},
-        {"HTTP://Orvel.LocalHost/", false, true},
-        {"ftp://orvel.localhost/", false, false},
-        {"ws://orvel.localhost/", false, false},
-        {"http://orvel.localhost.evil.com/", false, false},
-        {"https://orvel.localhost.evil.com/", false, false},
-        {"http://evil.orvel.localhost/", false, false},     // not a registered protocol
-        {"http://other.localhost/", false, false},
-        {"http://localhost/", false, false},
-        {"http://orvel.localhost@evil.com/", false, false},  // user info, the host is evil.com
-        {"https://chat.orvel.com/chat", false, false},
-        {"https://chat.orvel.com.evil/chat", false, false},
-        {"data:text/html,<p>orvel://localhost/</p>", false, false},
-        {"about:blank", false, false},
-        {"", false, false},
-        {"not a url", false, false},
-        {"/index.html", false, false},
+        {"orvel://localhost/index.html", Exact, Away},
+        {"orvel://localhost", Exact, Away},
+        {"orvel://LOCALHOST/a?b#c", Exact, Away},
+        {"orvel://localhost:8080/", Other, Away},
+        {"orvel://x@localhost/", Other, Away},
+        {"orvel://localhost.evil.com/", Other, Away},  // still the shell's scheme: the shell answers
+        {"orvel://evil.com/", Other, Away},
+        {"other://localhost/", Away, Away},
+        {"http://orvel.localhost/index.html", Away, Exact},
+        {"https://orvel.localhost/", Away, Exact},
+        {"http://orvel.localhost:80/", Away, Exact},   // the default port is no port
+        {"http://orvel.localhost:8080/", Away, Other},
+        {"https://orvel.localhost:8443/x", Away, Other},
+        {"http://orvel.localhost:443/", Away, Other},
+        {"http://x@orvel.localhost/", Away, Other},
+        {"http://x:y@orvel.localhost:1/", Away, Other},
+        {"http://@orvel.localhost/", Away, Other},     // empty user info is still user info
+        {"HTTP://Orvel.LocalHost/", Away, Exact},
+        {"ftp://orvel.localhost/", Away, Away},
+        {"ws://orvel.localhost/", Away, Away},
+        {"http://orvel.localhost.evil.com/", Away, Away},
+        {"https://orvel.localhost.evil.com/", Away, Away},
+        {"http://evil.orvel.localhost/", Away, Away},  // not a registered protocol
+        {"http://other.localhost/", Away, Away},
+        {"http://localhost/", Away, Away},
+        {"http://orvel.localhost@evil.com/", Away, Away},  // user info, the host is evil.com
+        {"https://chat.orvel.com/chat", Away, Away},
+        {"https://chat.orvel.com.evil/chat", Away, Away},
+        {"data:text/html,<p>orvel://localhost/</p>", Away, Away},
+        {"about:blank", Away, Away},
+        {"", Away, Away},
+        {"not a url", Away, Away},
+        {"/index.html", Away, Away},
     };
     const LocalOrigin linux_origin{LocalOrigin::Form::CustomScheme};
     const LocalOrigin windows_origin{LocalOrigin::Form::LocalhostHost};
     for (const auto& c : cases) {
-        EXPECT_EQ(is_local_origin(c.address, linux_origin), c.linux_local) << "linux: " << c.address;
-        EXPECT_EQ(is_local_origin(c.address, windows_origin), c.windows_local) << "windows: " << c.address;
+        EXPECT_EQ(reach_of(c.address, linux_origin), c.on_linux) << "linux: " << c.address;
+        EXPECT_EQ(reach_of(c.address, windows_origin), c.on_windows) << "windows: " << c.address;
+        EXPECT_EQ(is_local_origin(c.address, windows_origin), c.on_windows == Exact) << c.address;
+        EXPECT_EQ(names_local_host(c.address, windows_origin), c.on_windows != Away) << c.address;
     }
 }
 
@@ -52,6 +66,7 @@ TEST(LocalOrigin, AnotherRegisteredProtocolIsLocalOnlyInTheLocalScheme) {
     windows_origin.custom_protocols.push_back("media");
     EXPECT_TRUE(is_local_origin("http://media.localhost/x", windows_origin));
     EXPECT_TRUE(is_local_origin("https://media.localhost/x", windows_origin));
+    EXPECT_FALSE(is_local_origin("http://media.localhost:81/x", windows_origin));
     EXPECT_FALSE(is_local_origin("media://localhost/x", windows_origin));
 }
 
