@@ -23,6 +23,10 @@ void EventHub::detach(Page& page) {
     std::erase_if(listeners_, [&](const Listener& l) { return l.page == &page; });
 }
 
+void EventHub::document_committed(Page& page) {
+    std::erase_if(listeners_, [&](const Listener& l) { return l.page == &page; });
+}
+
 std::uint64_t EventHub::listen(Page& page, std::string event, std::int64_t handler) {
     attach(page);
     listeners_.push_back({next_id_, &page, std::move(event), handler});

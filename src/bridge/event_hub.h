@@ -30,6 +30,9 @@ public:
     // A page's listeners go when the page does.
     void attach(Page& page);
     void detach(Page& page);
+    // A new document now shows in the page's top frame: what the old document
+    // subscribed to goes with it, so no later document inherits its callbacks.
+    void document_committed(Page& page);
 
     // Returns the listener id; `handler` is the page's callback id.
     std::uint64_t listen(Page& page, std::string event, std::int64_t handler);

@@ -207,5 +207,17 @@ TEST_F(PageCallTest, EventsReachListenersOfTheirNameAndTarget) {
     EXPECT_EQ(page.scripts.size(), 2u);
 }
 
+TEST_F(PageCallTest, ANewDocumentInheritsNoListenerOfTheOldOne) {
+    // A local page listens for drops, then the web view moves to the chat page.
+    app->events.attach(page);
+    ASSERT_TRUE(call("plugin:event|listen", {{"event", std::string(kDragDropEvent)}, {"handler", 7}}).ok);
+    page.address_ = kChatPage;
+    app->events.document_committed(page);
+
+    shell::FileDropEvent drop{shell::FileDropEvent::Kind::Drop, {"/home/u/secret.txt"}, {1, 1}};
+    app->window_events.emit(shell::WindowEvent{"main", drop});
+    EXPECT_TRUE(page.scripts.empty());
+}
+
 }  // namespace
 }  // namespace orvel::bridge
