@@ -12,6 +12,7 @@
 #include "bridge/init_scripts.h"
 #include "bridge/page.h"
 #include "bridge/page_call.h"
+#include "bridge/page_lifecycle.h"
 #include "gtk_window_queries.h"
 #include "web_view_extensions.h"
 
@@ -92,7 +93,7 @@ void destroy_page(gpointer data) {
     auto* page = static_cast<WebKitPage*>(data);
     if (page->message_handler) g_signal_handler_disconnect(page->content, page->message_handler);
     g_object_unref(page->content);
-    page->app().events.detach(*page);
+    bridge::page_closed(page->app(), *page);
     delete page;
 }
 
@@ -123,7 +124,7 @@ Result<void> install_page_bridge(const WebViewParts& parts) {
         webkit_user_content_manager_add_script(parts.content, script);
         webkit_user_script_unref(script);
     }
-    parts.app.events.attach(*page);
+    bridge::page_opened(parts.app, *page);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "bridge/embedded_scripts.h"
 #include "bridge/event_hub.h"
 #include "bridge/init_scripts.h"
+#include "bridge/page_lifecycle.h"
 #include "local_request.h"
 #include "shell/browser_args.h"
 #include "shell/window_origin.h"
@@ -98,12 +99,12 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
 
 WindowWebView::WindowWebView(App& app, HWND window, const std::string& label)
     : app_(app), queries_(window, label), page_(queries_, label) {
-    app_.events.attach(page_);
+    bridge::page_opened(app_, page_);
 }
 
 WindowWebView::~WindowWebView() {
     host_.reset();
-    app_.events.detach(page_);
+    bridge::page_closed(app_, page_);
 }
 
 Result<std::unique_ptr<WindowWebView>> WindowWebView::create(App& app, const WindowSpec& spec, HWND window) {
