@@ -6,9 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "first_run_trace.h"
 #include "hresult_text.h"
+#include "missing_runtime_dialog.h"
 #include "shell/browser_version.h"
 #include "webview2_interfaces.h"
+#include "webview2_loader_overrides.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -59,15 +62,6 @@ std::optional<std::wstring> registry_text(HKEY root, const std::wstring& path, c
     return text;
 }
 
-std::optional<std::wstring> environment_text(const wchar_t* name) {
-    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
-    if (n == 0) return std::nullopt;
-    std::wstring value(n, L'\0');
-    n = GetEnvironmentVariableW(name, value.data(), n);
-    value.resize(n);
-    return value;
-}
-
 std::wstring executable_folder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -113,10 +107,15 @@ Result<RuntimeInstall> fixed_runtime(std::wstring folder) {
 }  // namespace
 
 Result<RuntimeInstall> find_runtime() {
-    if (auto folder = environment_text(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"); folder && !folder->empty())
-        return fixed_runtime(std::move(*folder));
+    LoaderOverrides overrides = read_loader_overrides();
+    // A named folder wins over any channel choice.
+    if (overrides.browser_executable_folder) return fixed_runtime(std::move(*overrides.browser_executable_folder));
 
-    for (const Channel& channel : kChannels) {
+    std::array<std::size_t, kChannels.size()> order{0, 1, 2, 3};
+    if (overrides.least_stable_first) order = {3, 2, 1, 0};
+    for (std::size_t index : order) {
+        if (!(overrides.release_channels & (1u << index))) continue;
+        const Channel& channel = kChannels[index];
         std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\") + channel.app_id;
         for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
             auto folder = registry_text(root, key, L"EBWebView");
@@ -137,8 +136,14 @@ Result<std::wstring> available_browser_version() {
 }
 
 std::optional<std::wstring> effective_user_data_folder(const std::optional<std::wstring>& preferred) {
-    if (auto folder = environment_text(L"WEBVIEW2_USER_DATA_FOLDER"); folder && !folder->empty()) return folder;
+    if (auto folder = read_loader_overrides().user_data_folder) return folder;
     return preferred;
+}
+
+std::wstring effective_browser_arguments(const std::wstring& ours) {
+    auto added = read_loader_overrides().additional_browser_arguments;
+    if (!added) return ours;
+    return ours.empty() ? *added : ours + L" " + *added;
 }
 
 Result<void> start_environment_creation(const RuntimeInstall& runtime, const std::optional<std::wstring>& user_data_folder,
@@ -146,13 +151,21 @@ Result<void> start_environment_creation(const RuntimeInstall& runtime, const std
                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     auto failed = [](const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); };
     // Never unloaded: the runtime's objects live in it until the process ends.
-    HMODULE client = LoadLibraryW((runtime.folder + kClientLibrary).c_str());
-    if (!client) return failed("Loading the webview runtime's client library", HRESULT_FROM_WIN32(GetLastError()));
+    // Its own dependencies come from its folder and System32, never from the
+    // executable's folder or the search path.
+    HMODULE client = LoadLibraryExW((runtime.folder + kClientLibrary).c_str(), nullptr,
+                                    LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    trace_step(L"LoadLibraryExW (runtime client library)", client ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
+    // A client library that is there but cannot be opened is a runtime the
+    // user does not have: the same dialog as for no runtime at all.
+    if (!client) return make_error("runtime error", kMissingRuntimeError);
     auto create = reinterpret_cast<CreateEnvironmentFunction>(
         reinterpret_cast<void*>(GetProcAddress(client, kCreateEnvironmentExport)));
-    if (!create) return failed("Finding the webview runtime's creation function", HRESULT_FROM_WIN32(GetLastError()));
+    trace_step(L"GetProcAddress (creation function)", create ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
+    if (!create) return make_error("runtime error", kMissingRuntimeError);
     HRESULT started = create(true, runtime.fixed ? kFixedVersionRuntime : kInstalledRuntime,
                              user_data_folder ? user_data_folder->c_str() : nullptr, options, handler);
+    trace_step(L"CreateWebViewEnvironmentWithOptionsInternal", started);
     if (FAILED(started)) return failed("Creating the webview environment", started);
     return {};
 }

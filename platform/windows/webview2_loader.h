@@ -16,10 +16,11 @@ struct RuntimeInstall {
     bool fixed = false;    // a fixed-version folder named by the environment, not an installed one
 };
 
-// The runtime the loader would use: the folder in
-// WEBVIEW2_BROWSER_EXECUTABLE_FOLDER when that is set, else the first
-// installed channel (stable, beta, dev, canary; per machine, then per user)
-// whose version is at least 86.0.616.0 and whose x64 client library exists.
+// The runtime the loader would use: the browser folder override (variable or
+// policy, see webview2_loader_overrides.h) when there is one, else the first
+// installed channel among those allowed, most stable first unless the
+// overrides ask for least stable first (per machine, then per user), whose
+// version is at least 86.0.616.0 and whose x64 client library exists.
 Result<RuntimeInstall> find_runtime();
 
 // GetAvailableCoreWebView2BrowserVersionString with no browser folder.
@@ -28,9 +29,13 @@ Result<std::wstring> available_browser_version();
 struct ICoreWebView2EnvironmentOptions;
 struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
 
-// The folder the runtime keeps browsing data in: WEBVIEW2_USER_DATA_FOLDER
-// when set, else `preferred` (absent leaves the choice to the runtime).
+// The folder the runtime keeps browsing data in: the user data folder
+// override (variable or policy) when there is one, else `preferred` (absent
+// leaves the choice to the runtime).
 std::optional<std::wstring> effective_user_data_folder(const std::optional<std::wstring>& preferred);
+
+// Our browser arguments with the additional-arguments override appended.
+std::wstring effective_browser_arguments(const std::wstring& ours);
 
 // CreateCoreWebView2EnvironmentWithOptions on `runtime`: loads its client
 // library (kept for the rest of the run) and calls its creation function;

@@ -110,10 +110,16 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
         return make_error("runtime error", kMissingRuntimeError);
     }
     auto web_view = webview2::WindowWebView::create(app, spec, hwnd);
+    // Creation waits in nested message loops, where the user may close the
+    // window: its record is freed then, and closing is no failure.
+    auto it = windows_.find(spec.label);
+    if (it == windows_.end() || it->second != hwnd || !IsWindow(hwnd)) return {};
     if (!web_view) {
+        if (web_view.error().detail == kMissingRuntimeError) show_missing_runtime_dialog();
         DestroyWindow(hwnd);
         return web_view.error();
     }
+    created = reinterpret_cast<WindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     created->web_view = std::move(web_view).value();
     return {};
 }

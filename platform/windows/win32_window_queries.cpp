@@ -1,6 +1,7 @@
 #include "win32_window_queries.h"
 
 #include "dpi.h"
+#include "system_function.h"
 #include "wide_text.h"
 
 namespace orvel::win {
@@ -11,8 +12,7 @@ shell::PhysicalSize size_of(const RECT& r) { return {r.right - r.left, r.bottom 
 // A monitor's effective DPI: the scale of windows placed on it.
 double monitor_scale(HMONITOR monitor) {
     using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static auto get_dpi = reinterpret_cast<GetDpiForMonitorFn>(
-        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor")));
+    static auto get_dpi = system_function<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
     UINT x = USER_DEFAULT_SCREEN_DPI, y = USER_DEFAULT_SCREEN_DPI;
     if (!get_dpi || FAILED(get_dpi(monitor, 0, &x, &y))) x = primary_monitor_dpi();
     return static_cast<double>(x) / USER_DEFAULT_SCREEN_DPI;

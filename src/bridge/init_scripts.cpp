@@ -18,7 +18,8 @@ std::string bridge_init_script(const BridgeScriptOptions& options) {
     Json config = {{"key", options.key},
                    {"windowLabel", options.window_label},
                    {"webviewLabel", options.webview_label},
-                   {"freezePrototype", options.freeze_prototype}};
+                   {"freezePrototype", options.freeze_prototype},
+                   {"os", options.os}};
     // Labels and key go in as JSON: no value can break out of the literal.
     std::string script = replace_once(std::string(embedded::bridge_js), "__ORVEL_CONFIG__", to_json_text(config, true));
     return replace_once(std::move(script), "/*__ORVEL_TRANSPORT__*/", options.transport);

@@ -9,12 +9,20 @@
 
 namespace orvel::bridge {
 
+// The operating system's name as pages see it.
+#if defined(_WIN32)
+inline constexpr std::string_view kOperatingSystemName = "windows";
+#else
+inline constexpr std::string_view kOperatingSystemName = "linux";
+#endif
+
 struct BridgeScriptOptions {
     std::string_view key;
     std::string_view window_label;
     std::string_view webview_label;
     bool freeze_prototype = false;
     std::string_view transport;  // the platform's transport script
+    std::string_view os = kOperatingSystemName;
 };
 
 std::string bridge_init_script(const BridgeScriptOptions& options);

@@ -20,6 +20,12 @@ TEST(InitScripts, ConfigurationGoesInAsJsonAndTheKeyOnce) {
     EXPECT_EQ(bridge.find("a\\\"b", at + quoted_key.size()), std::string::npos);  // once only
     EXPECT_NE(bridge.find(R"("windowLabel":"main\"x")"), std::string::npos);
     EXPECT_NE(bridge.find(R"("freezePrototype":false)"), std::string::npos);
+#if defined(_WIN32)
+    EXPECT_NE(bridge.find(R"("os":"windows")"), std::string::npos);
+#else
+    EXPECT_NE(bridge.find(R"("os":"linux")"), std::string::npos);
+#endif
+    EXPECT_NE(bridge.find("os: config.os"), std::string::npos);  // the page can read it
     EXPECT_EQ(scripts[1], embedded::drag_region_js);
     EXPECT_NE(scripts[1].find("data-orvel-drag-region"), std::string::npos);
 }

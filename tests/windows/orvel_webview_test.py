@@ -13,7 +13,7 @@ import time
 import unittest
 from pathlib import Path
 
-from wine_runtime_double import read_log, run_with_double, start_with_double
+from wine_runtime_double import read_log, run_with_double, start_with_double, windows_path
 from wine_session import WineSession
 
 BUILD = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("build/windows")
@@ -71,9 +71,15 @@ class WebViewCreation(unittest.TestCase):
             "IsNonClientRegionSupportEnabled": "1",
         })
 
-    def test_local_origin_is_intercepted_in_both_schemes(self):
-        self.assertEqual(self.run_.values("resource-filter"),
-                         ["http://orvel.localhost/* context=0", "https://orvel.localhost/* context=0"])
+    def test_every_spelling_of_the_local_host_is_intercepted_from_every_source(self):
+        # The newest web view's filter, for all request source kinds.
+        self.assertEqual(self.run_.values("resource-filter-with-source-kinds"), [
+            "http://orvel.localhost* context=0 kinds=FFFFFFFF",
+            "http://*@orvel.localhost* context=0 kinds=FFFFFFFF",
+            "https://orvel.localhost* context=0 kinds=FFFFFFFF",
+            "https://*@orvel.localhost* context=0 kinds=FFFFFFFF",
+        ])
+        self.assertEqual(self.run_.values("resource-filter"), [])
 
     def test_external_drops_go_to_the_shell(self):
         self.assertEqual(self.run_.value("controller.AllowExternalDrop"), "0")
@@ -92,9 +98,16 @@ class WebViewCreation(unittest.TestCase):
         self.assertIn("__ORVEL_BRIDGE__", scripts[0])
         self.assertEqual(scripts[1], (SOURCE / "src/bridge/js/drag_region.js").read_text(encoding="utf-8"))
 
+    def test_the_bridge_script_names_the_operating_system(self):
+        self.assertIn('"os":"windows"', self.run_.values("init-script")[0])
+
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
-                         ["close-requested", "new-window", "resource-requested", "web-message"])
+                         ["close-requested", "content-loading", "navigation-starting", "new-window",
+                          "process-failed", "resource-requested", "web-message"])
+
+    def test_the_shells_own_navigation_goes_ahead(self):
+        self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
 
     def test_new_window_requests_open_nothing(self):
         self.assertEqual(self.run_.value("new-window"), "handled=1")
@@ -149,10 +162,76 @@ class PageDriven(unittest.TestCase):
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
 
 
+class LocalHostRequests(unittest.TestCase):
+    """Every request naming the local host is answered by the shell, on a
+    runtime with the source-kinds filter and on one without it; the rest go
+    to the network untouched."""
+
+    CASES = [
+        ("http://orvel.localhost/x.svg", "http://orvel.localhost/x.svg status=200 reason=OK"),
+        ("http://orvel.localhost:8080/", "http://orvel.localhost:8080/ status=500 reason=Internal Server Error"),
+        ("https://orvel.localhost:8443/x", "https://orvel.localhost:8443/x status=500 reason=Internal Server Error"),
+        ("http://x@orvel.localhost/", "http://x@orvel.localhost/ status=500 reason=Internal Server Error"),
+        ("http://orvel.localhost.example.com/", None),
+        ("https://chat.orvel.com/x", None),
+    ]
+
+    def test_local_host_in_any_form_never_reaches_the_network(self):
+        for runtime, env in (("newest", {}), ("without ICoreWebView2_22", {"ORVEL_RUNTIME_DOUBLE_WEBVIEW_1": "1"})):
+            with self.subTest(runtime=runtime):
+                done = run(extra_env=env, steps=[("request", address) for address, _ in self.CASES] + [("user-close",)])
+                self.assertEqual(done.exit_code, 0, done.stderr)
+                self.assertEqual(done.values("network"),
+                                 [address for address, answer in self.CASES if answer is None])
+                self.assertEqual(done.values("response"), [answer for _, answer in self.CASES if answer])
+                self.assertNotIn("unexpected-call", done.keys())
+                bodies = done.values("response.body")
+                self.assertIn("not the local origin", bodies[1])
+
+
+def emit(call_id, event):
+    return json.dumps({"id": call_id, "cmd": "plugin:event|emit", "args": {"event": event, "payload": 1},
+                       "key": "{key}"})
+
+
+class Navigation(unittest.TestCase):
+    """The page navigating the top frame: never into the local origin from
+    a document that is not local; each new document starts with no listeners."""
+
+    def test_a_remote_document_cannot_navigate_into_the_local_origin(self):
+        done = run(steps=[
+            ("navigate", "http://orvel.localhost/"),
+            ("navigate", "http://orvel.localhost:8080/"),
+            ("navigate", "https://elsewhere.example/"),
+            ("navigate", "http://x@orvel.localhost/index.html"),
+            ("user-close",),
+        ])
+        self.assertEqual(done.values("navigation-cancelled"), [
+            "http://orvel.localhost/", "http://orvel.localhost:8080/", "http://x@orvel.localhost/index.html"])
+        self.assertEqual(done.values("navigation-committed"), ["https://chat.orvel.com/chat",
+                                                               "https://elsewhere.example/"])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+
+    def test_listeners_end_with_their_document(self):
+        listen = json.dumps({"id": 1, "cmd": "plugin:event|listen", "args": {"event": "ping", "handler": 9},
+                             "key": "{key}"})
+        done = run(steps=[
+            ("message", "http://orvel.localhost/", listen),
+            ("message", "http://orvel.localhost/", emit(2, "ping")),
+            ("navigate", "https://chat.orvel.com/other"),
+            ("message", "http://orvel.localhost/", emit(3, "ping")),
+            ("user-close",),
+        ])
+        delivered = [s for s in done.values("execute-script") if "runCallback(9," in s]
+        self.assertEqual(len(delivered), 1, delivered)  # the emit before the new document only
+        self.assertEqual(done.exit_code, 0, done.stderr)
+
+
 class FileDrop(unittest.TestCase):
-    """A file dragged from another X client onto the window: Wine hands the
-    drag to the shell's OLE drop target, and a local page listening to the
-    drop event gets it through the bridge."""
+    """A file dragged from another X client onto the window: it lands on the
+    runtime's innermost window, whose drop target the shell replaced (also
+    after a renderer restart made the windows anew), and a local page
+    listening to the drop event gets it through the bridge."""
 
     def test_dropped_file_reaches_the_listening_page_as_a_window_event(self):
         listen = json.dumps({"id": 1, "cmd": "plugin:event|listen",
@@ -162,7 +241,8 @@ class FileDrop(unittest.TestCase):
             dropped = scratch / "dropped.txt"
             dropped.write_text("dropped", encoding="utf-8")
             process, log = start_with_double(WINE, BUILD, ORVEL, scratch,
-                                             steps=[("message", "http://orvel.localhost/", listen)])
+                                             steps=[("message", "http://orvel.localhost/", listen),
+                                                    ("process-failed",)])
             try:
                 wait_until(lambda: ("steps", "done") in read_log(log), "the page's subscription")
                 window = WINE.find_window("Orvel")
@@ -176,7 +256,10 @@ class FileDrop(unittest.TestCase):
                     process.kill()
                     process.communicate()
             self.assertEqual(process.returncode, 0)
-            delivered = [v for v in values(read_log(log), "execute-script") if "orvel://drag-drop" in v]
+            events = read_log(log)
+            self.assertEqual(values(events, "runtime-windows"), ["created drop-target=1"] * 2)
+            self.assertEqual(values(events, "runtime-drop-target"), [])  # the runtime's own target is never asked
+            delivered = [v for v in values(events, "execute-script") if "orvel://drag-drop" in v]
             self.assertEqual(len(delivered), 1)
             self.assertTrue(delivered[0].startswith("window.__ORVEL_BRIDGE__.runCallback(9, "), delivered[0])
             payload = json.loads(delivered[0][len("window.__ORVEL_BRIDGE__.runCallback(9, "):-len(");")])["payload"]
@@ -228,12 +311,58 @@ class UserDataFolderOverride(unittest.TestCase):
 
 
 class CreationFailure(unittest.TestCase):
+    def test_controller_creation_is_retried_once_from_a_new_environment(self):
+        # (how the double fails the controller, exit status, environments created)
+        cases = [("80004005", 0, 2), ("8007139F", 101, 1), ("80004005,2", 101, 2)]
+        for failure, status, environments in cases:
+            with self.subTest(failure=failure):
+                done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAIL_CONTROLLER": failure}, steps=[("user-close",)])
+                self.assertEqual(done.exit_code, status, done.stderr)
+                self.assertEqual(len(done.values("create-environment")), environments)
+                self.assertEqual(len(done.values("navigate")), 1 if status == 0 else 0)
+                if status:
+                    self.assertIn("Creating the webview controller failed (0x" + failure[:8], done.stderr)
+
+    def test_closing_the_window_during_creation_ends_with_zero(self):
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CREATION": "1"})
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertNotIn("navigate", done.keys())
+        self.assertNotIn("Failed to setup app", done.stderr)
+
+    def test_first_run_trace_reaches_the_debug_output_without_the_key(self):
+        done = run(extra_env={"WINEDEBUG": "+debugstr"}, steps=[("user-close",)])
+        lines = [line for line in done.stderr.splitlines() if "orvel web view: " in line]
+        for step in ("OleInitialize: 0x00000000", "CreateWebViewEnvironmentWithOptionsInternal: 0x00000000",
+                     "controller created: 0x00000000", "AddWebResourceRequestedFilterWithRequestSourceKinds: 0x00000000",
+                     "Navigate: 0x00000000"):
+            self.assertTrue(any(step in line for line in lines), (step, lines))
+        key = json.loads(done.values("init-script")[0].split('"key":', 1)[1].split(",", 1)[0])
+        self.assertNotIn(key, done.stderr)
+
     def test_failed_environment_is_a_fatal_report_with_its_description(self):
         failed = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAIL_ENVIRONMENT": "80070005"})
         self.assertEqual(failed.exit_code, 101)
         self.assertIn("Failed to setup app: runtime error: Creating the webview environment failed (0x80070005",
                       failed.stderr)
         self.assertNotIn("navigate", failed.keys())
+
+
+class UnloadableClientLibrary(unittest.TestCase):
+    def test_a_client_library_that_cannot_be_loaded_is_a_missing_runtime(self):
+        folder = BUILD / "tests" / "windows" / "unloadable_runtime"
+        with tempfile.TemporaryDirectory(prefix="orvel-unloadable-") as scratch:
+            process, _ = start_with_double(WINE, BUILD, ORVEL, Path(scratch), extra_env={
+                "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER": windows_path(folder)})
+            try:
+                dialog = WINE.find_window("Error")
+                WINE.xdotool("key", "--window", dialog, "Return")
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.communicate()
+        self.assertEqual(process.returncode, 101, stderr)
+        self.assertIn("Could not find the webview runtime, make sure it is installed", stderr)
 
 
 if __name__ == "__main__":

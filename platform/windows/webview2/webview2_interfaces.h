@@ -24,6 +24,10 @@ using COREWEBVIEW2_MOVE_FOCUS_REASON = INT32;
 inline constexpr COREWEBVIEW2_MOVE_FOCUS_REASON COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0;
 using COREWEBVIEW2_WEB_RESOURCE_CONTEXT = INT32;
 inline constexpr COREWEBVIEW2_WEB_RESOURCE_CONTEXT COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0;
+// Flags; ALL is every bit of the 32-bit value.
+using COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS = UINT32;
+inline constexpr COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL =
+    0xFFFFFFFF;
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
@@ -34,6 +38,9 @@ struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceRequest;
 struct ICoreWebView2WebResourceResponse;
+struct ICoreWebView2NavigationStartingEventArgs;
+struct ICoreWebView2ContentLoadingEventArgs;
+struct ICoreWebView2ProcessFailedEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -81,6 +88,24 @@ struct ICoreWebView2WebResourceRequestedEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
                                    ICoreWebView2WebResourceRequestedEventArgs*>> {
     static constexpr IID iid = {0xAB00B74C, 0x15F1, 0x4646, {0x80, 0xE8, 0xE7, 0x63, 0x41, 0xD2, 0x5D, 0x71}};
+};
+
+struct ICoreWebView2NavigationStartingEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NavigationStartingEventArgs*>> {
+    static constexpr IID iid = {0x9ADBE429, 0xF36D, 0x432B, {0x9D, 0xDC, 0xF8, 0x88, 0x1F, 0xBD, 0x76, 0xE3}};
+};
+
+struct ICoreWebView2ContentLoadingEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2ContentLoadingEventHandler, ICoreWebView2*,
+                                   ICoreWebView2ContentLoadingEventArgs*>> {
+    static constexpr IID iid = {0x364471E7, 0xF2BE, 0x4910, {0xBD, 0xBA, 0xD7, 0x20, 0x77, 0xD5, 0x1C, 0x4B}};
+};
+
+struct ICoreWebView2ProcessFailedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2ProcessFailedEventArgs*>> {
+    static constexpr IID iid = {0x79E0AEA4, 0x990B, 0x42D9, {0xAA, 0x1D, 0x0F, 0xCC, 0x2E, 0x5B, 0xC7, 0xF1}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -155,8 +180,17 @@ struct ICoreWebView2Table {
     HRESULT(STDMETHODCALLTYPE* get_Source)(ICoreWebView2*, LPWSTR* uri);                  // 4
     HRESULT(STDMETHODCALLTYPE* Navigate)(ICoreWebView2*, LPCWSTR uri);                     // 5
     Unused NavigateToString;                                                               // 6
-    Unused navigation_and_frame_events[14];                                                // 7-20
-    Unused script_dialog_permission_and_process_events[6];                                 // 21-26
+    HRESULT(STDMETHODCALLTYPE* add_NavigationStarting)(ICoreWebView2*, ICoreWebView2NavigationStartingEventHandler*,
+                                                      EventRegistrationToken*);  // 7
+    Unused remove_NavigationStarting;                                            // 8
+    HRESULT(STDMETHODCALLTYPE* add_ContentLoading)(ICoreWebView2*, ICoreWebView2ContentLoadingEventHandler*,
+                                                  EventRegistrationToken*);  // 9
+    Unused remove_ContentLoading;                                            // 10
+    Unused source_history_and_frame_events[10];                              // 11-20
+    Unused script_dialog_and_permission_events[4];                           // 21-24
+    HRESULT(STDMETHODCALLTYPE* add_ProcessFailed)(ICoreWebView2*, ICoreWebView2ProcessFailedEventHandler*,
+                                                 EventRegistrationToken*);  // 25
+    Unused remove_ProcessFailed;                                            // 26
     HRESULT(STDMETHODCALLTYPE* AddScriptToExecuteOnDocumentCreated)(
         ICoreWebView2*, LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*);  // 27
     Unused RemoveScriptToExecuteOnDocumentCreated;                                         // 28
@@ -188,6 +222,21 @@ struct ICoreWebView2Table {
 };
 struct ICoreWebView2 : Extends<Unknown, ICoreWebView2Table> {
     static constexpr IID iid = {0x76ECEACB, 0x0462, 0x4D94, {0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E}};
+};
+
+// The newest web view interface we use: its request filter also covers
+// requests from service and shared workers and from every frame.
+struct ICoreWebView2_22;
+struct ICoreWebView2_22Table {
+    ICoreWebView2Table webview;         // 0-60
+    Unused webview_2_to_21[62];         // 61-122
+    HRESULT(STDMETHODCALLTYPE* AddWebResourceRequestedFilterWithRequestSourceKinds)(
+        ICoreWebView2_22*, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS);                      // 123
+    Unused RemoveWebResourceRequestedFilterWithRequestSourceKinds;           // 124
+};
+struct ICoreWebView2_22 : Extends<ICoreWebView2, ICoreWebView2_22Table> {
+    static constexpr IID iid = {0xDB75DFC7, 0xA857, 0x4632, {0xA3, 0x98, 0x69, 0x69, 0xDD, 0xE2, 0x6C, 0x0A}};
 };
 
 // ---- Settings: the base interface and the extensions we set values on --------
@@ -314,6 +363,34 @@ struct ICoreWebView2WebResourceRequestTable {
 };
 struct ICoreWebView2WebResourceRequest : Extends<Unknown, ICoreWebView2WebResourceRequestTable> {
     static constexpr IID iid = {0x97055CD4, 0x512C, 0x4264, {0x8B, 0x5F, 0xE3, 0xF4, 0x46, 0xCE, 0xA6, 0xA5}};
+};
+
+struct ICoreWebView2NavigationStartingEventArgsTable {
+    UnknownSlots unknown;                                                                          // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Uri)(ICoreWebView2NavigationStartingEventArgs*, LPWSTR*);      // 3
+    HRESULT(STDMETHODCALLTYPE* get_IsUserInitiated)(ICoreWebView2NavigationStartingEventArgs*, BOOL*);  // 4
+    Unused get_IsRedirected;                                                                       // 5
+    Unused get_RequestHeaders;                                                                     // 6
+    Unused get_Cancel;                                                                             // 7
+    HRESULT(STDMETHODCALLTYPE* put_Cancel)(ICoreWebView2NavigationStartingEventArgs*, BOOL);      // 8
+    HRESULT(STDMETHODCALLTYPE* get_NavigationId)(ICoreWebView2NavigationStartingEventArgs*, UINT64*);  // 9
+};
+struct ICoreWebView2NavigationStartingEventArgs : Extends<Unknown, ICoreWebView2NavigationStartingEventArgsTable> {
+    static constexpr IID iid = {0x5B495469, 0xE119, 0x438A, {0x9B, 0x18, 0x76, 0x04, 0xF2, 0x5F, 0x2E, 0x49}};
+};
+
+struct ICoreWebView2ContentLoadingEventArgsTable {
+    UnknownSlots unknown;                                                                         // 0-2
+    Unused get_IsErrorPage;                                                                       // 3
+    HRESULT(STDMETHODCALLTYPE* get_NavigationId)(ICoreWebView2ContentLoadingEventArgs*, UINT64*);  // 4
+};
+struct ICoreWebView2ContentLoadingEventArgs : Extends<Unknown, ICoreWebView2ContentLoadingEventArgsTable> {
+    static constexpr IID iid = {0x0C8A1275, 0x9B6B, 0x4901, {0x87, 0xAD, 0x70, 0xDF, 0x25, 0xBA, 0xFA, 0x6E}};
+};
+
+// We only need to know that a process failed, not which one.
+struct ICoreWebView2ProcessFailedEventArgs : Extends<Unknown, UnknownSlots> {
+    static constexpr IID iid = {0x8155A9A4, 0x1474, 0x4A86, {0x8C, 0xAE, 0x15, 0x1B, 0x0F, 0xA6, 0xB8, 0xCA}};
 };
 
 // We only pass responses from the environment on to the event arguments.

@@ -30,6 +30,9 @@ EXPECT_SLOT(ICoreWebView2WebMessageReceivedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2NewWindowRequestedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2WindowCloseRequestedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2WebResourceRequestedEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2NavigationStartingEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2ContentLoadingEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2ProcessFailedEventHandler::Table, Invoke, 3);
 
 // ICoreWebView2EnvironmentOptions: all eight of its own slots, as we implement it.
 EXPECT_SLOT(ICoreWebView2EnvironmentOptionsTable, get_AdditionalBrowserArguments, 3);
@@ -61,6 +64,9 @@ EXPECT_SLOTS(ICoreWebView2Controller4Table, 38);
 EXPECT_SLOT(ICoreWebView2Table, get_Settings, 3);
 EXPECT_SLOT(ICoreWebView2Table, get_Source, 4);
 EXPECT_SLOT(ICoreWebView2Table, Navigate, 5);
+EXPECT_SLOT(ICoreWebView2Table, add_NavigationStarting, 7);
+EXPECT_SLOT(ICoreWebView2Table, add_ContentLoading, 9);
+EXPECT_SLOT(ICoreWebView2Table, add_ProcessFailed, 25);
 EXPECT_SLOT(ICoreWebView2Table, AddScriptToExecuteOnDocumentCreated, 27);
 EXPECT_SLOT(ICoreWebView2Table, ExecuteScript, 29);
 EXPECT_SLOT(ICoreWebView2Table, PostWebMessageAsString, 33);
@@ -71,6 +77,8 @@ EXPECT_SLOT(ICoreWebView2Table, add_WebResourceRequested, 55);
 EXPECT_SLOT(ICoreWebView2Table, AddWebResourceRequestedFilter, 57);
 EXPECT_SLOT(ICoreWebView2Table, add_WindowCloseRequested, 59);
 EXPECT_SLOTS(ICoreWebView2Table, 61);
+EXPECT_SLOT(ICoreWebView2_22Table, AddWebResourceRequestedFilterWithRequestSourceKinds, 123);
+EXPECT_SLOTS(ICoreWebView2_22Table, 125);
 
 // The settings chain.
 EXPECT_SLOT(ICoreWebView2SettingsTable, put_IsScriptEnabled, 4);
@@ -97,6 +105,13 @@ EXPECT_SLOT(ICoreWebView2NewWindowRequestedEventArgsTable, put_Handled, 6);
 EXPECT_SLOT(ICoreWebView2WebResourceRequestedEventArgsTable, get_Request, 3);
 EXPECT_SLOT(ICoreWebView2WebResourceRequestedEventArgsTable, put_Response, 5);
 EXPECT_SLOT(ICoreWebView2WebResourceRequestTable, get_Uri, 3);
+EXPECT_SLOT(ICoreWebView2NavigationStartingEventArgsTable, get_Uri, 3);
+EXPECT_SLOT(ICoreWebView2NavigationStartingEventArgsTable, get_IsUserInitiated, 4);
+EXPECT_SLOT(ICoreWebView2NavigationStartingEventArgsTable, put_Cancel, 8);
+EXPECT_SLOT(ICoreWebView2NavigationStartingEventArgsTable, get_NavigationId, 9);
+EXPECT_SLOTS(ICoreWebView2NavigationStartingEventArgsTable, 10);
+EXPECT_SLOT(ICoreWebView2ContentLoadingEventArgsTable, get_NavigationId, 4);
+EXPECT_SLOTS(ICoreWebView2ContentLoadingEventArgsTable, 5);
 
 #undef EXPECT_SLOT
 #undef EXPECT_SLOTS

@@ -2,11 +2,11 @@
 
 #include <commctrl.h>
 #include <ole2.h>
-#include <shlwapi.h>
 
 #include <memory>
 
 #include "com_callback.h"
+#include "first_run_trace.h"
 #include "hresult_text.h"
 #include "message_pump.h"
 #include "shell_drop_target.h"
@@ -17,32 +17,20 @@ namespace {
 
 constexpr wchar_t kChildClass[] = L"OrvelWebViewHost";
 constexpr UINT kCloseWebViewMessage = WM_APP + 1;
+constexpr UINT kRouteDropsMessage = WM_APP + 2;
 constexpr UINT_PTR kSubclassId = 0x0E1;
 
 Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
 
-Error cancelled() { return make_error("runtime error", "The window loop ended while the web view was being created"); }
-
-const char* reason_phrase(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 304: return "Not Modified";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 500: return "Internal Server Error";
-        default: return "";
-    }
+Error cancelled() {
+    return make_error("runtime error", "The window closed or the window loop ended while the web view was being created");
 }
 
-// The headers as the runtime takes them: one "Name: value" per CR LF line.
-std::wstring header_block(const std::vector<std::pair<std::string, std::string>>& headers) {
-    std::string block;
-    for (const auto& [name, value] : headers) block += name + ": " + value + "\r\n";
-    return to_wide(block);
+// What a caught request gets when its address cannot be read: it named the
+// local host in some form, so it must not reach the network.
+ResourceAnswer unreadable_request() {
+    const std::string text = "the request's address could not be read";
+    return ResourceAnswer{500, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
 }
 
 // The outcome of one asynchronous step. Shared with its completion handler,
@@ -94,16 +82,22 @@ Result<std::unique_ptr<WebViewHost>> WebViewHost::create(HWND parent, WebViewSet
     // Drag and drop needs OLE, which also joins this thread to a
     // single-threaded apartment, as the runtime requires.
     HRESULT apartment = OleInitialize(nullptr);
+    trace_step(L"OleInitialize", apartment);
     if (FAILED(apartment)) return failure("Joining a single-threaded COM apartment", apartment);
 
     std::unique_ptr<WebViewHost> host(new WebViewHost(parent, std::move(setup)));
+    // Each wait dispatches messages, so the user may close the window during
+    // any of them: nothing more is created for a window that is gone.
+    auto window_gone = [&host] { return !IsWindow(host->parent_) || !host->child_; };
     for (auto step : {&WebViewHost::create_child_window, &WebViewHost::create_environment,
                       &WebViewHost::create_controller}) {
         if (auto done = (host.get()->*step)(); !done) return done.error();
+        if (window_gone()) return cancelled();
     }
     host->apply_settings();
     for (auto step : {&WebViewHost::add_init_scripts, &WebViewHost::add_handlers, &WebViewHost::navigate}) {
         if (auto done = (host.get()->*step)(); !done) return done.error();
+        if (window_gone()) return cancelled();
     }
     host->controller_->table()->put_IsVisible(host->controller_.get(), TRUE);
     if (host->setup_.focus)
@@ -134,6 +128,7 @@ Result<void> WebViewHost::create_child_window() {
     RECT area = client_rect(parent_);
     child_ = CreateWindowExW(0, kChildClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right,
                              area.bottom, parent_, nullptr, instance, this);
+    trace_step(L"CreateWindowExW (web view window)", child_ ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
     if (!child_) return failure("Creating the web view window", HRESULT_FROM_WIN32(GetLastError()));
     // The child follows the parent's size; the runtime is told of moves.
     SetWindowSubclass(parent_, parent_subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -149,21 +144,46 @@ Result<void> WebViewHost::create_environment() {
                                               options.get(), handler.get());
     if (!started) return started;
     if (!pump_until([&] { return pending->done; })) return cancelled();
+    trace_step(L"environment created", pending->code);
     if (auto done = pending->check("Creating the webview environment"); !done) return done;
     environment_ = std::move(pending->result);
     return {};
 }
 
+// The runtime's reference: when controller creation fails with anything but
+// ERROR_INVALID_STATE, start again from a new environment, since a runtime
+// update may have removed the version the first one was bound to. Once only.
 Result<void> WebViewHost::create_controller() {
+    auto first = try_controller();
+    if (first || controller_code_ == HRESULT_FROM_WIN32(ERROR_INVALID_STATE) || SUCCEEDED(controller_code_))
+        return first;
+    if (!IsWindow(parent_) || !child_) return cancelled();
+    trace_step(L"retrying from a new environment", controller_code_);
+    environment_.reset();
+    if (auto again = create_environment(); !again) return again;
+    return try_controller();
+}
+
+Result<void> WebViewHost::try_controller() {
+    controller_code_ = S_OK;
     auto pending = std::make_shared<Pending<ICoreWebView2Controller>>();
     auto handler = com::callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         [pending](HRESULT code, ICoreWebView2Controller* controller) { return pending->complete(code, controller); });
     HRESULT started = environment_->table()->CreateCoreWebView2Controller(environment_.get(), child_, handler.get());
-    if (FAILED(started)) return failure("Creating the webview controller", started);
+    trace_step(L"CreateCoreWebView2Controller", started);
+    if (FAILED(started)) {
+        controller_code_ = started;
+        return failure("Creating the webview controller", started);
+    }
     if (!pump_until([&] { return pending->done; })) return cancelled();
-    if (auto done = pending->check("Creating the webview controller"); !done) return done;
+    trace_step(L"controller created", pending->code);
+    if (auto done = pending->check("Creating the webview controller"); !done) {
+        controller_code_ = FAILED(pending->code) ? pending->code : E_POINTER;
+        return done;
+    }
     controller_ = std::move(pending->result);
     HRESULT got = controller_->table()->get_CoreWebView2(controller_.get(), webview_.put());
+    trace_step(L"get_CoreWebView2", got);
     if (FAILED(got) || !webview_) return failure("Getting the webview from its controller", FAILED(got) ? got : E_POINTER);
     controller_->table()->put_Bounds(controller_.get(), client_rect(child_));
     return {};
@@ -173,7 +193,9 @@ Result<void> WebViewHost::create_controller() {
 // old for an interface keeps that setting's default.
 void WebViewHost::apply_settings() {
     com::Ref<ICoreWebView2Settings> settings;
-    if (FAILED(webview_->table()->get_Settings(webview_.get(), settings.put())) || !settings) return;
+    HRESULT got = webview_->table()->get_Settings(webview_.get(), settings.put());
+    trace_step(L"get_Settings", got);
+    if (FAILED(got) || !settings) return;
     const WebViewSettings& want = setup_.settings;
     const auto& base = *settings->table();
     base.put_IsScriptEnabled(settings.get(), want.script_enabled);
@@ -189,8 +211,10 @@ void WebViewHost::apply_settings() {
         s5->table()->put_IsPinchZoomEnabled(s5.get(), want.zoom_enabled);
     if (auto s6 = com::query<ICoreWebView2Settings6>(settings.get()))
         s6->table()->put_IsSwipeNavigationEnabled(s6.get(), want.swipe_navigation_enabled);
-    if (auto s9 = com::query<ICoreWebView2Settings9>(settings.get()))
-        s9->table()->put_IsNonClientRegionSupportEnabled(s9.get(), want.non_client_region_support_enabled);
+    auto s9 = com::query<ICoreWebView2Settings9>(settings.get());
+    if (s9) s9->table()->put_IsNonClientRegionSupportEnabled(s9.get(), want.non_client_region_support_enabled);
+    // The newest settings interface we set: whether the runtime has it.
+    trace_step(L"ICoreWebView2Settings9", s9 ? S_OK : E_NOINTERFACE);
 }
 
 // One at a time: a script is only active once its registration completed.
@@ -201,8 +225,10 @@ Result<void> WebViewHost::add_init_scripts() {
             [pending](HRESULT code, LPCWSTR) { return pending->complete(code); });
         HRESULT started =
             webview_->table()->AddScriptToExecuteOnDocumentCreated(webview_.get(), script.c_str(), handler.get());
+        trace_step(L"AddScriptToExecuteOnDocumentCreated", started);
         if (FAILED(started)) return failure("Adding an initialisation script", started);
         if (!pump_until([&] { return pending->done; })) return cancelled();
+        trace_step(L"initialisation script added", pending->code);
         if (auto done = pending->check("Adding an initialisation script"); !done) return done;
     }
     return {};
@@ -223,6 +249,7 @@ Result<void> WebViewHost::add_handlers() {
             return S_OK;
         });
     HRESULT added = view.add_WebMessageReceived(webview_.get(), on_message.get(), &token);
+    trace_step(L"add_WebMessageReceived", added);
     if (FAILED(added)) return failure("Adding the web message handler", added);
 
     auto on_new_window = com::callback<ICoreWebView2NewWindowRequestedEventHandler>(
@@ -232,6 +259,7 @@ Result<void> WebViewHost::add_handlers() {
             return S_OK;
         });
     added = view.add_NewWindowRequested(webview_.get(), on_new_window.get(), &token);
+    trace_step(L"add_NewWindowRequested", added);
     if (FAILED(added)) return failure("Adding the new-window handler", added);
 
     auto on_close = com::callback<ICoreWebView2WindowCloseRequestedEventHandler>([this](ICoreWebView2*, com::Unknown*) {
@@ -241,49 +269,150 @@ Result<void> WebViewHost::add_handlers() {
         return S_OK;
     });
     added = view.add_WindowCloseRequested(webview_.get(), on_close.get(), &token);
+    trace_step(L"add_WindowCloseRequested", added);
     if (FAILED(added)) return failure("Adding the close-request handler", added);
 
-    if (!setup_.local_filters.empty()) {
-        auto on_request = com::callback<ICoreWebView2WebResourceRequestedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-                com::Ref<ICoreWebView2WebResourceRequest> request;
-                com::CoTaskText uri;
-                if (FAILED(args->table()->get_Request(args, request.put())) || !request ||
-                    FAILED(request->table()->get_Uri(request.get(), uri.put())) || !setup_.local_request)
-                    return S_OK;
-                ResourceAnswer answer = setup_.local_request(to_utf8(uri.view()));
-                // The runtime reads the body later on another thread: a memory
-                // stream holds its own copy.
-                IStream* body = SHCreateMemStream(answer.body.data(), static_cast<UINT>(answer.body.size()));
-                if (!body) return S_OK;
-                com::Ref<ICoreWebView2WebResourceResponse> response;
-                HRESULT made = environment_->table()->CreateWebResourceResponse(
-                    environment_.get(), body, answer.status, to_wide(reason_phrase(answer.status)).c_str(),
-                    header_block(answer.headers).c_str(), response.put());
-                body->Release();
-                if (SUCCEEDED(made) && response) args->table()->put_Response(args, response.get());
-                return S_OK;
-            });
-        added = view.add_WebResourceRequested(webview_.get(), on_request.get(), &token);
-        if (FAILED(added)) return failure("Adding the local origin's request handler", added);
-        for (const std::wstring& filter : setup_.local_filters) {
-            added = view.AddWebResourceRequestedFilter(webview_.get(), filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-            if (FAILED(added)) return failure("Adding the local origin's request filter", added);
-        }
-    }
+    if (auto done = add_navigation_handlers(); !done) return done;
+    if (auto done = add_request_handler(); !done) return done;
 
     if (setup_.external_drop_to_shell) {
         if (auto controller4 = com::query<ICoreWebView2Controller4>(controller_.get()))
-            controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE);
+            trace_step(L"put_AllowExternalDrop", controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE));
+        else
+            trace_step(L"ICoreWebView2Controller4", E_NOINTERFACE);
         drop_target_ = make_shell_drop_target(child_, setup_.file_drop);
         HRESULT registered = RegisterDragDrop(child_, drop_target_);
+        trace_step(L"RegisterDragDrop", registered);
         if (FAILED(registered)) return failure("Registering the shell's drop target", registered);
+        route_drops();
+        // A process that failed is started again with new windows.
+        auto on_failed = com::callback<ICoreWebView2ProcessFailedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*) {
+                if (child_) PostMessageW(child_, kRouteDropsMessage, 0, 0);
+                return S_OK;
+            });
+        added = webview_->table()->add_ProcessFailed(webview_.get(), on_failed.get(), &token);
+        trace_step(L"add_ProcessFailed", added);
+        if (FAILED(added)) return failure("Adding the process-failure handler", added);
     }
     return {};
 }
 
+// The runtime puts its own windows inside ours and registers its own drop
+// target on them; OLE asks the window under the cursor (or its nearest
+// ancestor with a target), so ours must stand in for the runtime's on each
+// of them. Only windows of this thread can be changed: a window of another
+// process keeps its target (AllowExternalDrop off makes it refuse files).
+void WebViewHost::route_drops() {
+    if (!drop_target_ || !child_) return;
+    EnumChildWindows(
+        child_,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* host = reinterpret_cast<WebViewHost*>(data);
+            if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return TRUE;
+            // Revoking succeeds only where a target was registered.
+            if (SUCCEEDED(RevokeDragDrop(window))) {
+                HRESULT registered = RegisterDragDrop(window, host->drop_target_);
+                trace_step(L"RegisterDragDrop (runtime window)", registered);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+}
+
+Result<void> WebViewHost::add_navigation_handlers() {
+    const ICoreWebView2Table& view = *webview_->table();
+    EventRegistrationToken token{};
+    auto on_starting = com::callback<ICoreWebView2NavigationStartingEventHandler>(
+        [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            UINT64 id = 0;
+            if (FAILED(args->table()->get_NavigationId(args, &id))) return S_OK;
+            // The first navigation after our own Navigate() is ours; its
+            // redirects keep the same id.
+            if (shell_navigation_pending_) {
+                shell_navigation_pending_ = false;
+                shell_navigation_ = id;
+            }
+            if (shell_navigation_ == id || !setup_.page_may_navigate) return S_OK;
+            com::CoTaskText uri;
+            // An address we cannot read is not let through.
+            bool allowed = SUCCEEDED(args->table()->get_Uri(args, uri.put())) &&
+                           setup_.page_may_navigate(to_utf8(uri.view()), source());
+            if (!allowed) args->table()->put_Cancel(args, TRUE);
+            return S_OK;
+        });
+    HRESULT added = view.add_NavigationStarting(webview_.get(), on_starting.get(), &token);
+    trace_step(L"add_NavigationStarting", added);
+    if (FAILED(added)) return failure("Adding the navigation handler", added);
+
+    // Raised for each new document in the top frame, before its content and
+    // its initialisation scripts; not for fragment or history-state changes.
+    auto on_loading = com::callback<ICoreWebView2ContentLoadingEventHandler>(
+        [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+            if (setup_.document_committed) setup_.document_committed();
+            return S_OK;
+        });
+    added = view.add_ContentLoading(webview_.get(), on_loading.get(), &token);
+    trace_step(L"add_ContentLoading", added);
+    if (FAILED(added)) return failure("Adding the document handler", added);
+    return {};
+}
+
+Result<void> WebViewHost::add_request_handler() {
+    if (setup_.local_filters.empty()) return {};
+    auto on_request = com::callback<ICoreWebView2WebResourceRequestedEventHandler>(
+        [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            answer_request(args);
+            return S_OK;
+        });
+    EventRegistrationToken token{};
+    HRESULT added = webview_->table()->add_WebResourceRequested(webview_.get(), on_request.get(), &token);
+    trace_step(L"add_WebResourceRequested", added);
+    if (FAILED(added)) return failure("Adding the local origin's request handler", added);
+
+    // The newer filter also sees requests of workers and of frames in other
+    // processes; older runtimes only have the one that does not.
+    auto sources = com::query<ICoreWebView2_22>(webview_.get());
+    for (const std::wstring& filter : setup_.local_filters) {
+        added = sources ? sources->table()->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                              sources.get(), filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                              COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                        : webview_->table()->AddWebResourceRequestedFilter(webview_.get(), filter.c_str(),
+                                                                           COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+        trace_step(sources ? L"AddWebResourceRequestedFilterWithRequestSourceKinds" : L"AddWebResourceRequestedFilter",
+                   added);
+        if (FAILED(added)) return failure("Adding the local origin's request filter", added);
+    }
+    return {};
+}
+
+// Every request a filter caught that names the local host gets a response;
+// one with no response would go on to the network, where any program
+// listening on loopback could answer it.
+void WebViewHost::answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
+    std::optional<ResourceAnswer> answer;
+    com::Ref<ICoreWebView2WebResourceRequest> request;
+    com::CoTaskText uri;
+    if (SUCCEEDED(args->table()->get_Request(args, request.put())) && request &&
+        SUCCEEDED(request->table()->get_Uri(request.get(), uri.put()))) {
+        try {
+            answer = setup_.local_request ? setup_.local_request(to_utf8(uri.view())) : unreadable_request();
+        } catch (...) {
+            answer = unreadable_request();
+        }
+    } else {
+        answer = unreadable_request();
+    }
+    if (!answer) return;  // caught by a wildcard, but not the local host
+    auto response = make_response(environment_.get(), *answer);
+    if (!response) response = make_response(environment_.get(), ResourceAnswer{500, {}, {}});
+    if (response) args->table()->put_Response(args, response.get());
+}
+
 Result<void> WebViewHost::navigate() {
+    shell_navigation_pending_ = true;
     HRESULT started = webview_->table()->Navigate(webview_.get(), setup_.url.c_str());
+    trace_step(L"Navigate", started);
     if (FAILED(started)) return failure("Navigating the webview", started);
     return {};
 }
@@ -337,6 +466,13 @@ LRESULT CALLBACK WebViewHost::child_procedure(HWND window, UINT message, WPARAM 
             return 0;
         case kCloseWebViewMessage:
             if (host) host->close_web_view();
+            return 0;
+        case WM_PARENTNOTIFY:
+            // The runtime made a window: once it has registered its target, ours replaces it.
+            if (LOWORD(wparam) == WM_CREATE) PostMessageW(window, kRouteDropsMessage, 0, 0);
+            break;
+        case kRouteDropsMessage:
+            if (host) host->route_drops();
             return 0;
         case WM_DESTROY:
             RevokeDragDrop(window);

@@ -18,6 +18,7 @@
 
 #include "com_base.h"
 #include "environment_options.h"
+#include "resource_response.h"
 #include "result.h"
 #include "webview2_interfaces.h"
 #include "webview2_loader.h"
@@ -45,34 +46,37 @@ struct FileDrop {
     POINT position{};                 // client coordinates of the web view; not for Leave
 };
 
-// An answer to a request at the local origin.
-struct ResourceAnswer {
-    int status = 200;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::vector<std::uint8_t> body;
-};
-
 struct WebViewSetup {
     RuntimeInstall runtime;
     std::optional<std::wstring> user_data_folder;
     EnvironmentOptionValues options;
     WebViewSettings settings;
     std::vector<std::wstring> init_scripts;  // registered in this order
-    std::vector<std::wstring> local_filters;  // request addresses answered by `local_request`
+    // Request address wildcards (over the whole address) that catch every
+    // spelling of the local host; each caught request goes to `local_request`.
+    std::vector<std::wstring> local_filters;
     std::wstring url;
     bool focus = true;
     bool external_drop_to_shell = true;  // the shell, not the page, receives dropped files
 
     // From the page's top-level document: its address and the message text.
     std::function<void(const std::string& source, const std::string& text)> web_message;
-    std::function<ResourceAnswer(const std::string& address)> local_request;
+    // The answer for a caught request, or nothing for one that does not name
+    // the local host (the runtime then fetches it as usual).
+    std::function<std::optional<ResourceAnswer>(const std::string& address)> local_request;
+    // Whether a top-level navigation the shell did not start may go from the
+    // document now shown (`shown`) to `target`.
+    std::function<bool(const std::string& target, const std::string& shown)> page_may_navigate;
+    // A new document committed in the top frame.
+    std::function<void()> document_committed;
     std::function<void(const FileDrop&)> file_drop;
 };
 
 class WebViewHost {
 public:
     // Runs the whole creation; each asynchronous step is waited for with a
-    // nested message loop. Any failure is an error value describing it.
+    // nested message loop. Any failure is an error value describing it; so is
+    // the window closing (or the loop ending) meanwhile.
     static Result<std::unique_ptr<WebViewHost>> create(HWND parent, WebViewSetup setup);
     ~WebViewHost();
     WebViewHost(const WebViewHost&) = delete;
@@ -95,6 +99,11 @@ private:
     Result<void> create_child_window();
     Result<void> create_environment();
     Result<void> create_controller();
+    Result<void> try_controller();
+    Result<void> add_request_handler();
+    Result<void> add_navigation_handlers();
+    void answer_request(ICoreWebView2WebResourceRequestedEventArgs* args);
+    void route_drops();
     void apply_settings();
     Result<void> add_init_scripts();
     Result<void> add_handlers();
@@ -112,6 +121,9 @@ private:
     com::Ref<ICoreWebView2Controller> controller_;
     com::Ref<ICoreWebView2> webview_;
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
+    HRESULT controller_code_ = S_OK;          // how the last controller creation failed
+    bool shell_navigation_pending_ = false;   // Navigate() called, its NavigationStarting not yet seen
+    std::optional<UINT64> shell_navigation_;  // the id of the navigation the shell started last
 };
 
 }  // namespace orvel::win::webview2

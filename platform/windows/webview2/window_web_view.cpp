@@ -9,6 +9,7 @@
 #include "bridge/event_hub.h"
 #include "bridge/init_scripts.h"
 #include "bridge/page_lifecycle.h"
+#include "local_origin.h"
 #include "local_request.h"
 #include "shell/browser_args.h"
 #include "shell/window_origin.h"
@@ -28,12 +29,38 @@ std::wstring start_address(const WindowAddress& address) {
     return to_wide(local_origin(false) + "/" + std::get<LocalPage>(address).path);
 }
 
-ResourceAnswer answer_locally(const App& app, const std::string& window_origin, const std::string& address) {
+// Every spelling of the local host in one scheme, as request wildcards over
+// the whole address: with or without a port, with user info. They also catch
+// hosts that merely start with it (orvel.localhost.example), which the
+// classifier then leaves to the network.
+std::vector<std::wstring> local_host_filters(bool https) {
+    const std::string scheme = https ? "https://" : "http://";
+    const std::string host = std::string(kShellProtocol) + ".localhost";
+    return {to_wide(scheme + host + "*"), to_wide(scheme + "*@" + host + "*")};
+}
+
+std::optional<ResourceAnswer> answer_locally(const App& app, const std::string& window_origin,
+                                             const std::string& address) {
+    const LocalReach reach = reach_of(address, LocalOrigin::of_this_platform());
+    if (reach == LocalReach::Elsewhere) return std::nullopt;
+    if (reach == LocalReach::OtherForm) {
+        // The local host with a port or user info: another origin, which a
+        // program on loopback could serve. Answered here, never fetched.
+        const std::string text = "not the local origin: a port or user info names another origin";
+        return ResourceAnswer{500, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
+    }
     // An https page reaches the local origin over https.
     LocalRequestContext context{*app.assets, app.config.security, local_origin(address.starts_with("https:")),
                                 window_origin};
     LocalResponse response = answer_local_request(context, address);
     return ResourceAnswer{response.status, std::move(response.headers), std::move(response.body)};
+}
+
+// A page may not take the top frame into the local origin: only a local
+// document, or the shell itself, goes there.
+bool page_may_navigate(const std::string& target, const std::string& shown) {
+    const LocalOrigin local = LocalOrigin::of_this_platform();
+    return !names_local_host(target, local) || is_local_origin(shown, local);
 }
 
 Json drop_payload(const FileDrop& drop) {
@@ -75,7 +102,7 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
     setup.runtime = runtime.value();
     setup.user_data_folder = spec.dataDirectory ? std::optional(spec.dataDirectory->wstring())
                                                 : browsing_data_folder(identifier);
-    setup.options.additional_browser_arguments = to_wide(arguments.value());
+    setup.options.additional_browser_arguments = effective_browser_arguments(to_wide(arguments.value()));
     setup.options.language = user_ui_language();
 
     WebViewSettings& settings = setup.settings;
@@ -89,8 +116,10 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
     settings.general_autofill_enabled = spec.generalAutofillEnabled;
     settings.non_client_region_support_enabled = true;
 
-    // Every request at the local origin, in both schemes, is answered here.
-    setup.local_filters = {to_wide(local_origin(false) + "/*"), to_wide(local_origin(true) + "/*")};
+    // Every request naming the local host, in both schemes, is answered here.
+    setup.local_filters = local_host_filters(false);
+    for (std::wstring& filter : local_host_filters(true)) setup.local_filters.push_back(std::move(filter));
+    setup.page_may_navigate = page_may_navigate;
     setup.url = start_address(spec.url);
     setup.focus = spec.focus;
     setup.external_drop_to_shell = spec.dragDropEnabled;
@@ -124,6 +153,7 @@ Result<std::unique_ptr<WindowWebView>> WindowWebView::create(App& app, const Win
     s.web_message = [&app, page](const std::string& source, const std::string& text) { page->receive(app, source, text); };
     s.local_request = [&app, origin = shell::window_origin(spec.url, LocalOrigin::of_this_platform())](
                           const std::string& address) { return answer_locally(app, origin, address); };
+    s.document_committed = [&app, page] { bridge::document_committed(app, *page); };
     s.file_drop = [&app, label = spec.label](const FileDrop& drop) {
         app.events.emit(drop_event(drop.kind), drop.kind == FileDrop::Kind::Leave ? Json(nullptr) : drop_payload(drop),
                         label);

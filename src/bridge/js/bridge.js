@@ -110,6 +110,7 @@
       runCallback: runCallback,
       settle: settleText,
       pattern: freeze({ pattern: 'brownfield' }),
+      os: config.os,
       metadata: freeze({
         currentWindow: freeze({ label: config.windowLabel }),
         currentWebview: freeze({ windowLabel: config.windowLabel, label: config.webviewLabel })

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "double_object.h"
@@ -99,8 +100,21 @@ private:
                    " clips-children=" + std::to_string((style & WS_CLIPCHILDREN) != 0) +
                    " covers-client-area=" +
                    std::to_string(inner.right == outer.right && inner.bottom == outer.bottom && inner.right > 0));
+        // ORVEL_RUNTIME_DOUBLE_FAIL_CONTROLLER=<hex HRESULT>[,<times>] fails the
+        // first creations (one by default) through the completion handler.
+        HRESULT outcome = S_OK;
+        if (const char* fail = std::getenv("ORVEL_RUNTIME_DOUBLE_FAIL_CONTROLLER")) {
+            static int failures = 0;
+            const char* comma = std::strchr(fail, ',');
+            int times = comma ? std::atoi(comma + 1) : 1;
+            if (failures++ < times) outcome = static_cast<HRESULT>(std::strtoul(fail, nullptr, 16));
+        }
         auto kept = com::Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::retain(handler);
-        post_to_ui_thread([kept, parent] {
+        post_to_ui_thread([kept, parent, outcome] {
+            if (FAILED(outcome)) {
+                kept->table()->Invoke(kept.get(), outcome, nullptr);
+                return;
+            }
             auto controller = make_controller(parent);
             kept->table()->Invoke(kept.get(), S_OK, controller.get());
         });
@@ -148,6 +162,37 @@ bool read_response(ICoreWebView2WebResourceResponse* given, int& status, std::ws
 
 using namespace orvel::win::runtime_double;
 
+namespace {
+
+HWND shown_top_level_window() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND closing_window = nullptr;
+orvel::win::com::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> held_handler;
+
+// Completes the held creation once the window is gone, as a runtime whose
+// start-up outlasts the user's patience would.
+void CALLBACK complete_when_closed(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (IsWindow(closing_window)) return;
+    KillTimer(nullptr, timer);
+    session().environment = make_environment();
+    auto kept = std::move(held_handler);
+    record("environment-completed", std::string_view("after-close"));
+    kept->table()->Invoke(kept.get(), S_OK, session().environment.get());
+}
+
+}  // namespace
+
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
     bool check_running_instance, int runtime_type, LPCWSTR user_data_folder, orvel::win::com::Unknown* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
@@ -168,6 +213,18 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateWebViewEnvironment
     if (const char* fail = std::getenv("ORVEL_RUNTIME_DOUBLE_FAIL_ENVIRONMENT"))
         outcome = static_cast<HRESULT>(std::strtoul(fail, nullptr, 16));
     auto kept = orvel::win::com::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::retain(handler);
+    // ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CREATION=1: the user closes the window
+    // while the environment is being created; creation completes only later.
+    static bool closed_once = false;
+    if (std::getenv("ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CREATION") && !closed_once) {
+        closed_once = true;
+        closing_window = shown_top_level_window();
+        record("step", std::string_view("close-during-creation"));
+        PostMessageW(closing_window, WM_CLOSE, 0, 0);
+        held_handler = kept;
+        SetTimer(nullptr, 0, 20, complete_when_closed);
+        return S_OK;
+    }
     post_to_ui_thread([kept, outcome] {
         if (FAILED(outcome)) {
             kept->table()->Invoke(kept.get(), outcome, nullptr);

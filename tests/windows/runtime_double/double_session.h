@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "com_base.h"
 #include "webview2_interfaces.h"
@@ -24,12 +25,33 @@ struct Session {
     com::Ref<ICoreWebView2NewWindowRequestedEventHandler> new_window;
     com::Ref<ICoreWebView2WindowCloseRequestedEventHandler> close_requested;
     com::Ref<ICoreWebView2WebResourceRequestedEventHandler> resource_requested;
+    com::Ref<ICoreWebView2NavigationStartingEventHandler> navigation_starting;
+    com::Ref<ICoreWebView2ContentLoadingEventHandler> content_loading;
+    std::vector<std::wstring> request_filters;  // URI wildcards, in the order added
+    com::Ref<ICoreWebView2ProcessFailedEventHandler> process_failed;
+    UINT64 last_navigation_id = 0;
+    bool allow_external_drop = true;  // the documented default
 };
 
 Session& session();
 
 com::Ref<ICoreWebView2Environment> make_environment();
 com::Ref<ICoreWebView2Controller> make_controller(HWND parent);
+
+// True when a request filter matches `uri`: the documented wildcard over the
+// whole URI, where * stands for any run of characters and ? for one.
+bool filter_matches(std::wstring_view filter, std::wstring_view uri);
+
+// A navigation of the top frame as the runtime raises it: NavigationStarting
+// (a handler may cancel it), then, for a new document, the address changes
+// and ContentLoading follows. `by_api` is a navigation the client started.
+// Returns whether the navigation went ahead.
+bool navigate_top_frame(const std::wstring& uri, bool by_api);
+
+// The runtime's window tree under `parent`, with its drop target.
+void create_runtime_windows(HWND parent);
+void destroy_runtime_windows();
+void resize_runtime_windows(const RECT& bounds);
 
 // Reads the steps file (ORVEL_RUNTIME_DOUBLE_STEPS) and runs its steps one
 // after another from the UI thread's message loop.

@@ -3,7 +3,12 @@
 // the previous one, and what the client did in answer is recorded.
 //   message <source> <text>   a web message from the top-level document;
 //                             "{key}" in the text becomes the bridge key
-//   request <address>         a web resource request
+//   request <address>         a web resource request; raised to the client only
+//                             when one of its filters matches, and recorded as
+//                             gone to the network when no response was set
+//   navigate <address>        the page navigating the top frame (location = ...)
+//   process-failed            the renderer exits: ProcessFailed is raised and
+//                             the runtime's windows are made anew
 //   new-window <address>      a page asking for a new window
 //   page-close                the page calling window.close()
 //   user-close                the user closing the top-level window
@@ -120,6 +125,15 @@ private:
     com::Ref<ICoreWebView2WebResourceRequest> request_;
 };
 
+class ProcessFailedArgs final : public DoubleObject<ProcessFailedArgs, ICoreWebView2ProcessFailedEventArgs> {
+public:
+    ProcessFailedArgs() { vtbl = &kUnknown; }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2ProcessFailedEventArgs::iid};
+        return known;
+    }
+};
+
 std::deque<std::vector<std::wstring>> steps;
 
 std::vector<std::wstring> split_tabs(const std::wstring& line) {
@@ -143,10 +157,13 @@ void run_step(const std::vector<std::wstring>& step) {
         if (auto at = text.find(L"{key}"); at != std::wstring::npos) text.replace(at, 5, s.bridge_key);
         auto args = owned<ICoreWebView2WebMessageReceivedEventArgs>(new WebMessageArgs(argument, text));
         s.web_message->table()->Invoke(s.web_message.get(), s.webview.get(), args.get());
-    } else if (kind == L"request" && s.resource_requested) {
+    } else if (kind == L"request") {
+        bool filtered = false;
+        for (const std::wstring& filter : s.request_filters) filtered = filtered || filter_matches(filter, argument);
         auto* raw = new ResourceArgs(argument);
         auto args = owned<ICoreWebView2WebResourceRequestedEventArgs>(raw);
-        s.resource_requested->table()->Invoke(s.resource_requested.get(), s.webview.get(), args.get());
+        if (filtered && s.resource_requested)
+            s.resource_requested->table()->Invoke(s.resource_requested.get(), s.webview.get(), args.get());
         int status = 0;
         std::wstring reason, headers;
         std::string body;
@@ -155,8 +172,21 @@ void run_step(const std::vector<std::wstring>& step) {
             record("response.headers", headers);
             record("response.body", body);
         } else {
-            record("response", utf8(argument) + " none");
+            // Nobody answered: the runtime fetches it from the network.
+            record("network", argument);
         }
+    } else if (kind == L"process-failed") {
+        HWND parent = s.web_view_window;
+        destroy_runtime_windows();
+        create_runtime_windows(parent);
+        if (s.process_failed) {
+            // The client only needs the event; its arguments are not read.
+            auto args = owned<ICoreWebView2ProcessFailedEventArgs>(new ProcessFailedArgs());
+            s.process_failed->table()->Invoke(s.process_failed.get(), s.webview.get(), args.get());
+        }
+        record("step", std::string_view("process-failed"));
+    } else if (kind == L"navigate") {
+        navigate_top_frame(argument, false);
     } else if (kind == L"new-window" && s.new_window) {
         auto* raw = new NewWindowArgs();
         auto args = owned<ICoreWebView2NewWindowRequestedEventArgs>(raw);

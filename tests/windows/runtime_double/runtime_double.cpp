@@ -4,6 +4,9 @@
 // same declarations as the client, recording every call the client makes.
 #include <windows.h>
 
+#include <cstdio>
+
+#include <cstdlib>
 #include <string>
 
 #include "double_object.h"
@@ -63,12 +66,16 @@ private:
 
 // ---- The web view ---------------------------------------------------------------
 
-class WebView final : public DoubleObject<WebView, ICoreWebView2> {
+class WebView final : public DoubleObject<WebView, ICoreWebView2_22> {
 public:
     WebView() { vtbl = &table(); }
+    // ORVEL_RUNTIME_DOUBLE_WEBVIEW_1=1 plays a runtime older than
+    // ICoreWebView2_22 (before SDK 1.0.2365.46).
     static std::span<const IID> interfaces() {
-        static const IID known[] = {Unknown::iid, ICoreWebView2::iid};
-        return known;
+        static const IID newest[] = {Unknown::iid, ICoreWebView2::iid, ICoreWebView2_22::iid};
+        static const IID oldest[] = {Unknown::iid, ICoreWebView2::iid};
+        if (std::getenv("ORVEL_RUNTIME_DOUBLE_WEBVIEW_1")) return oldest;
+        return newest;
     }
 
 private:
@@ -82,7 +89,8 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2*, LPCWSTR uri) {
         record("navigate", std::wstring_view(uri));
-        session().address = uri;
+        // The navigation's events follow later, from the message loop.
+        post_to_ui_thread([target = std::wstring(uri)] { navigate_top_frame(target, true); });
         start_steps();
         return S_OK;
     }
@@ -118,7 +126,34 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE add_filter(ICoreWebView2*, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
         record("resource-filter", utf8(uri) + " context=" + std::to_string(context));
+        session().request_filters.emplace_back(uri);
         return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE add_filter_for_sources(ICoreWebView2_22*, LPCWSTR uri,
+                                                            COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                                                            COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+        if (kinds == 0) return E_INVALIDARG;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(kinds));
+        record("resource-filter-with-source-kinds", utf8(uri) + " context=" + std::to_string(context) + " kinds=" + hex);
+        session().request_filters.emplace_back(uri);
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE add_navigation_starting(ICoreWebView2* s,
+                                                             ICoreWebView2NavigationStartingEventHandler* h,
+                                                             EventRegistrationToken* t) {
+        record("handler", std::string_view("navigation-starting"));
+        return add<ICoreWebView2NavigationStartingEventHandler, &Session::navigation_starting>(s, h, t);
+    }
+    static HRESULT STDMETHODCALLTYPE add_process_failed(ICoreWebView2* s, ICoreWebView2ProcessFailedEventHandler* h,
+                                                        EventRegistrationToken* t) {
+        record("handler", std::string_view("process-failed"));
+        return add<ICoreWebView2ProcessFailedEventHandler, &Session::process_failed>(s, h, t);
+    }
+    static HRESULT STDMETHODCALLTYPE add_content_loading(ICoreWebView2* s, ICoreWebView2ContentLoadingEventHandler* h,
+                                                         EventRegistrationToken* t) {
+        record("handler", std::string_view("content-loading"));
+        return add<ICoreWebView2ContentLoadingEventHandler, &Session::content_loading>(s, h, t);
     }
     static HRESULT STDMETHODCALLTYPE add_web_message(ICoreWebView2* s, ICoreWebView2WebMessageReceivedEventHandler* h,
                                                      EventRegistrationToken* t) {
@@ -142,21 +177,25 @@ private:
     }
 
     static const ICoreWebView2Table& table() {
-        static const ICoreWebView2Table built = with_traps(ICoreWebView2Table{
-            .unknown = kUnknown,
-            .get_Settings = get_settings,
-            .get_Source = get_source,
-            .Navigate = navigate,
-            .AddScriptToExecuteOnDocumentCreated = add_script,
-            .ExecuteScript = execute_script,
-            .PostWebMessageAsString = post_string,
-            .add_WebMessageReceived = add_web_message,
-            .add_NewWindowRequested = add_new_window,
-            .add_WebResourceRequested = add_resource,
-            .AddWebResourceRequestedFilter = add_filter,
-            .add_WindowCloseRequested = add_close,
+        static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
+            .webview = {.unknown = kUnknown,
+                        .get_Settings = get_settings,
+                        .get_Source = get_source,
+                        .Navigate = navigate,
+                        .add_NavigationStarting = add_navigation_starting,
+                        .add_ContentLoading = add_content_loading,
+                        .add_ProcessFailed = add_process_failed,
+                        .AddScriptToExecuteOnDocumentCreated = add_script,
+                        .ExecuteScript = execute_script,
+                        .PostWebMessageAsString = post_string,
+                        .add_WebMessageReceived = add_web_message,
+                        .add_NewWindowRequested = add_new_window,
+                        .add_WebResourceRequested = add_resource,
+                        .AddWebResourceRequestedFilter = add_filter,
+                        .add_WindowCloseRequested = add_close},
+            .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
         });
-        return built;
+        return built.webview;
     }
 };
 
@@ -177,6 +216,7 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE put_bounds(ICoreWebView2Controller*, RECT bounds) {
         record("controller.Bounds", rect_text(bounds));
+        resize_runtime_windows(bounds);
         return S_OK;
     }
     static HRESULT STDMETHODCALLTYPE move_focus(ICoreWebView2Controller*, COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
@@ -186,6 +226,7 @@ private:
     static HRESULT STDMETHODCALLTYPE parent_moved(ICoreWebView2Controller*) { return S_OK; }
     static HRESULT STDMETHODCALLTYPE close(ICoreWebView2Controller*) {
         record("controller.Close", std::string_view(""));
+        destroy_runtime_windows();
         return S_OK;
     }
     static HRESULT STDMETHODCALLTYPE get_webview(ICoreWebView2Controller*, ICoreWebView2** out) {
@@ -195,6 +236,7 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE put_external_drop(ICoreWebView2Controller4*, BOOL allow) {
         record("controller.AllowExternalDrop", flag(allow));
+        session().allow_external_drop = allow != FALSE;
         return S_OK;
     }
 
@@ -214,7 +256,10 @@ private:
 
 }  // namespace
 
-com::Ref<ICoreWebView2Controller> make_controller(HWND) { return owned<ICoreWebView2Controller>(new Controller()); }
+com::Ref<ICoreWebView2Controller> make_controller(HWND parent) {
+    create_runtime_windows(parent);
+    return owned<ICoreWebView2Controller>(new Controller());
+}
 
 Session& session() {
     static Session the_session;

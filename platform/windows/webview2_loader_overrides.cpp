@@ -1,0 +1,140 @@
+#include "webview2_loader_overrides.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <array>
+#include <vector>
+
+#include "system_function.h"
+
+namespace orvel::win::webview2 {
+namespace {
+
+struct Setting {
+    const wchar_t* variable;
+    const wchar_t* policy;
+    bool wildcard_allowed;  // "*" may name every application
+};
+
+constexpr Setting kBrowserFolder{L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", L"BrowserExecutableFolder", true};
+constexpr Setting kUserDataFolder{L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", false};
+constexpr Setting kArguments{L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"AdditionalBrowserArguments", true};
+constexpr Setting kReleaseChannels{L"WEBVIEW2_RELEASE_CHANNELS", L"ReleaseChannels", true};
+constexpr Setting kSearchKind{L"WEBVIEW2_CHANNEL_SEARCH_KIND", L"ChannelSearchKind", true};
+// The older setting ChannelSearchKind replaced: "1" reverses the order.
+constexpr Setting kChannelPreference{L"WEBVIEW2_RELEASE_CHANNEL_PREFERENCE", L"ReleaseChannelPreference", true};
+
+constexpr std::array<const Setting*, 6> kSettings{&kBrowserFolder, &kUserDataFolder,  &kArguments,
+                                                  &kReleaseChannels, &kSearchKind, &kChannelPreference};
+
+std::optional<std::wstring> variable_text(const wchar_t* name) {
+    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n <= 1) return std::nullopt;  // unset, or set but empty
+    std::wstring value(n, L'\0');
+    n = GetEnvironmentVariableW(name, value.data(), n);
+    value.resize(n);
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::wstring executable_file_name() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+// The names a policy value may have for this process, most specific first.
+std::vector<std::wstring> application_ids() {
+    std::vector<std::wstring> ids;
+    using GetAppIdFn = HRESULT(WINAPI*)(PWSTR*);
+    if (auto get = system_function<GetAppIdFn>(L"shell32.dll", "GetCurrentProcessExplicitAppUserModelID")) {
+        PWSTR id = nullptr;
+        if (SUCCEEDED(get(&id)) && id && *id) ids.emplace_back(id);
+        CoTaskMemFree(id);
+    }
+    ids.push_back(executable_file_name());
+    return ids;
+}
+
+std::optional<std::wstring> registry_value(HKEY key, const std::wstring& name) {
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) return std::nullopt;
+    if (type == REG_DWORD && bytes == sizeof(DWORD)) {
+        DWORD number = 0;
+        if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &bytes) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        return std::to_wstring(number);
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &bytes) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    if (value.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::wstring> policy_text(const Setting& setting, const std::vector<std::wstring>& ids) {
+    const std::wstring path = std::wstring(L"Software\\Policies\\Microsoft\\Edge\\WebView2\\") + setting.policy;
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+        std::optional<std::wstring> found;
+        for (const std::wstring& id : ids)
+            if ((found = registry_value(key, id))) break;
+        if (!found && setting.wildcard_allowed) found = registry_value(key, L"*");
+        RegCloseKey(key);
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+unsigned parse_release_channels(std::wstring_view list) {
+    unsigned channels = 0;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(L',', start);
+        if (comma == std::wstring_view::npos) comma = list.size();
+        std::wstring_view entry = list.substr(start, comma - start);
+        while (!entry.empty() && entry.front() == L' ') entry.remove_prefix(1);
+        while (!entry.empty() && entry.back() == L' ') entry.remove_suffix(1);
+        bool channel = entry.size() == 1 && entry[0] >= L'0' && entry[0] <= L'3';
+        channels |= 1u << (channel ? entry[0] - L'0' : 0);
+        start = comma + 1;
+    }
+    return channels;
+}
+
+LoaderOverrides read_loader_overrides() {
+    bool any_variable = false;
+    for (const Setting* setting : kSettings) any_variable = any_variable || variable_text(setting->variable);
+    const std::vector<std::wstring> ids = any_variable ? std::vector<std::wstring>{} : application_ids();
+    auto read = [&](const Setting& setting) {
+        return any_variable ? variable_text(setting.variable) : policy_text(setting, ids);
+    };
+
+    LoaderOverrides overrides;
+    overrides.browser_executable_folder = read(kBrowserFolder);
+    overrides.user_data_folder = read(kUserDataFolder);
+    overrides.additional_browser_arguments = read(kArguments);
+    if (auto channels = read(kReleaseChannels)) overrides.release_channels = parse_release_channels(*channels);
+    if (auto kind = read(kSearchKind))
+        overrides.least_stable_first = *kind == L"1";
+    else if (auto preference = read(kChannelPreference))
+        overrides.least_stable_first = *preference == L"1";
+    return overrides;
+}
+
+}  // namespace orvel::win::webview2
