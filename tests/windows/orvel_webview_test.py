@@ -330,8 +330,10 @@ class CreationFailure(unittest.TestCase):
         self.assertNotIn("Failed to setup app", done.stderr)
 
     def test_first_run_trace_reaches_the_debug_output_without_the_key(self):
-        done = run(extra_env={"WINEDEBUG": "+debugstr"}, steps=[("user-close",)])
-        lines = [line for line in done.stderr.splitlines() if "orvel web view: " in line]
+        # Wine reports each debug string as a warning of its exception channel.
+        done = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=[("user-close",)])
+        lines = [line for line in done.stderr.splitlines() if ":OutputDebugStringA " in line]
+        self.assertTrue(lines and all('"orvel web view: ' in line for line in lines), lines)
         for step in ("OleInitialize: 0x00000000", "CreateWebViewEnvironmentWithOptionsInternal: 0x00000000",
                      "controller created: 0x00000000", "AddWebResourceRequestedFilterWithRequestSourceKinds: 0x00000000",
                      "Navigate: 0x00000000"):
