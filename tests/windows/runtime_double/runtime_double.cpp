@@ -227,6 +227,16 @@ private:
     static HRESULT STDMETHODCALLTYPE close(ICoreWebView2Controller*) {
         record("controller.Close", std::string_view(""));
         destroy_runtime_windows();
+        // Closing releases every event handler: nothing is raised afterwards.
+        Session& s = session();
+        s.web_message.reset();
+        s.new_window.reset();
+        s.close_requested.reset();
+        s.resource_requested.reset();
+        s.navigation_starting.reset();
+        s.content_loading.reset();
+        s.process_failed.reset();
+        s.request_filters.clear();
         return S_OK;
     }
     static HRESULT STDMETHODCALLTYPE get_webview(ICoreWebView2Controller*, ICoreWebView2** out) {
