@@ -9,28 +9,18 @@
 #include "first_run_trace.h"
 #include "hresult_text.h"
 #include "message_pump.h"
-#include "shell_drop_target.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
 namespace {
 
 constexpr wchar_t kChildClass[] = L"OrvelWebViewHost";
-constexpr UINT kCloseWebViewMessage = WM_APP + 1;
-constexpr UINT kRouteDropsMessage = WM_APP + 2;
 constexpr UINT_PTR kSubclassId = 0x0E1;
 
 Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
 
 Error cancelled() {
     return make_error("runtime error", "The window closed or the window loop ended while the web view was being created");
-}
-
-// What a caught request gets when its address cannot be read: it named the
-// local host in some form, so it must not reach the network.
-ResourceAnswer unreadable_request() {
-    const std::string text = "the request's address could not be read";
-    return ResourceAnswer{500, {{"Content-Type", "text/plain"}}, {text.begin(), text.end()}};
 }
 
 // The outcome of one asynchronous step. Shared with its completion handler,
@@ -232,181 +222,6 @@ Result<void> WebViewHost::add_init_scripts() {
         if (auto done = pending->check("Adding an initialisation script"); !done) return done;
     }
     return {};
-}
-
-Result<void> WebViewHost::add_handlers() {
-    const ICoreWebView2Table& view = *webview_->table();
-    EventRegistrationToken token{};
-
-    auto on_message = com::callback<ICoreWebView2WebMessageReceivedEventHandler>(
-        [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            com::CoTaskText source, text;
-            // Only text messages are ours; anything else is not a bridge call.
-            if (FAILED(args->table()->get_Source(args, source.put())) ||
-                FAILED(args->table()->TryGetWebMessageAsString(args, text.put())))
-                return S_OK;
-            if (setup_.web_message) setup_.web_message(to_utf8(source.view()), to_utf8(text.view()));
-            return S_OK;
-        });
-    HRESULT added = view.add_WebMessageReceived(webview_.get(), on_message.get(), &token);
-    trace_step(L"add_WebMessageReceived", added);
-    if (FAILED(added)) return failure("Adding the web message handler", added);
-
-    auto on_new_window = com::callback<ICoreWebView2NewWindowRequestedEventHandler>(
-        [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            // Handled without a new web view: nothing opens anywhere.
-            args->table()->put_Handled(args, TRUE);
-            return S_OK;
-        });
-    added = view.add_NewWindowRequested(webview_.get(), on_new_window.get(), &token);
-    trace_step(L"add_NewWindowRequested", added);
-    if (FAILED(added)) return failure("Adding the new-window handler", added);
-
-    auto on_close = com::callback<ICoreWebView2WindowCloseRequestedEventHandler>([this](ICoreWebView2*, com::Unknown*) {
-        // Closing the controller from inside its own event is not allowed;
-        // do it once this handler has returned.
-        if (child_) PostMessageW(child_, kCloseWebViewMessage, 0, 0);
-        return S_OK;
-    });
-    added = view.add_WindowCloseRequested(webview_.get(), on_close.get(), &token);
-    trace_step(L"add_WindowCloseRequested", added);
-    if (FAILED(added)) return failure("Adding the close-request handler", added);
-
-    if (auto done = add_navigation_handlers(); !done) return done;
-    if (auto done = add_request_handler(); !done) return done;
-
-    if (setup_.external_drop_to_shell) {
-        if (auto controller4 = com::query<ICoreWebView2Controller4>(controller_.get()))
-            trace_step(L"put_AllowExternalDrop", controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE));
-        else
-            trace_step(L"ICoreWebView2Controller4", E_NOINTERFACE);
-        drop_target_ = make_shell_drop_target(child_, setup_.file_drop);
-        HRESULT registered = RegisterDragDrop(child_, drop_target_);
-        trace_step(L"RegisterDragDrop", registered);
-        if (FAILED(registered)) return failure("Registering the shell's drop target", registered);
-        route_drops();
-        // A process that failed is started again with new windows.
-        auto on_failed = com::callback<ICoreWebView2ProcessFailedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*) {
-                if (child_) PostMessageW(child_, kRouteDropsMessage, 0, 0);
-                return S_OK;
-            });
-        added = webview_->table()->add_ProcessFailed(webview_.get(), on_failed.get(), &token);
-        trace_step(L"add_ProcessFailed", added);
-        if (FAILED(added)) return failure("Adding the process-failure handler", added);
-    }
-    return {};
-}
-
-// The runtime puts its own windows inside ours and registers its own drop
-// target on them; OLE asks the window under the cursor (or its nearest
-// ancestor with a target), so ours must stand in for the runtime's on each
-// of them. Only windows of this thread can be changed: a window of another
-// process keeps its target (AllowExternalDrop off makes it refuse files).
-void WebViewHost::route_drops() {
-    if (!drop_target_ || !child_) return;
-    EnumChildWindows(
-        child_,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* host = reinterpret_cast<WebViewHost*>(data);
-            if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return TRUE;
-            // Revoking succeeds only where a target was registered.
-            if (SUCCEEDED(RevokeDragDrop(window))) {
-                HRESULT registered = RegisterDragDrop(window, host->drop_target_);
-                trace_step(L"RegisterDragDrop (runtime window)", registered);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(this));
-}
-
-Result<void> WebViewHost::add_navigation_handlers() {
-    const ICoreWebView2Table& view = *webview_->table();
-    EventRegistrationToken token{};
-    auto on_starting = com::callback<ICoreWebView2NavigationStartingEventHandler>(
-        [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            UINT64 id = 0;
-            if (FAILED(args->table()->get_NavigationId(args, &id))) return S_OK;
-            // The first navigation after our own Navigate() is ours; its
-            // redirects keep the same id.
-            if (shell_navigation_pending_) {
-                shell_navigation_pending_ = false;
-                shell_navigation_ = id;
-            }
-            if (shell_navigation_ == id || !setup_.page_may_navigate) return S_OK;
-            com::CoTaskText uri;
-            // An address we cannot read is not let through.
-            bool allowed = SUCCEEDED(args->table()->get_Uri(args, uri.put())) &&
-                           setup_.page_may_navigate(to_utf8(uri.view()), source());
-            if (!allowed) args->table()->put_Cancel(args, TRUE);
-            return S_OK;
-        });
-    HRESULT added = view.add_NavigationStarting(webview_.get(), on_starting.get(), &token);
-    trace_step(L"add_NavigationStarting", added);
-    if (FAILED(added)) return failure("Adding the navigation handler", added);
-
-    // Raised for each new document in the top frame, before its content and
-    // its initialisation scripts; not for fragment or history-state changes.
-    auto on_loading = com::callback<ICoreWebView2ContentLoadingEventHandler>(
-        [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
-            if (setup_.document_committed) setup_.document_committed();
-            return S_OK;
-        });
-    added = view.add_ContentLoading(webview_.get(), on_loading.get(), &token);
-    trace_step(L"add_ContentLoading", added);
-    if (FAILED(added)) return failure("Adding the document handler", added);
-    return {};
-}
-
-Result<void> WebViewHost::add_request_handler() {
-    if (setup_.local_filters.empty()) return {};
-    auto on_request = com::callback<ICoreWebView2WebResourceRequestedEventHandler>(
-        [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            answer_request(args);
-            return S_OK;
-        });
-    EventRegistrationToken token{};
-    HRESULT added = webview_->table()->add_WebResourceRequested(webview_.get(), on_request.get(), &token);
-    trace_step(L"add_WebResourceRequested", added);
-    if (FAILED(added)) return failure("Adding the local origin's request handler", added);
-
-    // The newer filter also sees requests of workers and of frames in other
-    // processes; older runtimes only have the one that does not.
-    auto sources = com::query<ICoreWebView2_22>(webview_.get());
-    for (const std::wstring& filter : setup_.local_filters) {
-        added = sources ? sources->table()->AddWebResourceRequestedFilterWithRequestSourceKinds(
-                              sources.get(), filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                              COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
-                        : webview_->table()->AddWebResourceRequestedFilter(webview_.get(), filter.c_str(),
-                                                                           COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-        trace_step(sources ? L"AddWebResourceRequestedFilterWithRequestSourceKinds" : L"AddWebResourceRequestedFilter",
-                   added);
-        if (FAILED(added)) return failure("Adding the local origin's request filter", added);
-    }
-    return {};
-}
-
-// Every request a filter caught that names the local host gets a response;
-// one with no response would go on to the network, where any program
-// listening on loopback could answer it.
-void WebViewHost::answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
-    std::optional<ResourceAnswer> answer;
-    com::Ref<ICoreWebView2WebResourceRequest> request;
-    com::CoTaskText uri;
-    if (SUCCEEDED(args->table()->get_Request(args, request.put())) && request &&
-        SUCCEEDED(request->table()->get_Uri(request.get(), uri.put()))) {
-        try {
-            answer = setup_.local_request ? setup_.local_request(to_utf8(uri.view())) : unreadable_request();
-        } catch (...) {
-            answer = unreadable_request();
-        }
-    } else {
-        answer = unreadable_request();
-    }
-    if (!answer) return;  // caught by a wildcard, but not the local host
-    auto response = make_response(environment_.get(), *answer);
-    if (!response) response = make_response(environment_.get(), ResourceAnswer{500, {}, {}});
-    if (response) args->table()->put_Response(args, response.get());
 }
 
 Result<void> WebViewHost::navigate() {

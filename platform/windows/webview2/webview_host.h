@@ -111,6 +111,11 @@ private:
     void close_web_view();
     void fit_to_parent();
 
+    // Messages to the child window, for work that must wait until the
+    // runtime's current event has returned.
+    static constexpr UINT kCloseWebViewMessage = WM_APP + 1;
+    static constexpr UINT kRouteDropsMessage = WM_APP + 2;
+
     static LRESULT CALLBACK child_procedure(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK parent_subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
