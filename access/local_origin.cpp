@@ -26,10 +26,13 @@ bool names_host(const Url& url, const LocalOrigin& local) {
 
     // The local origin's scheme follows the page: https for an https page, http otherwise.
     if (url.scheme != "http" && url.scheme != "https") return false;
-    const std::string suffix = ".localhost";
-    if (url.host == local.protocol + suffix) return true;
-    return url.host.size() > suffix.size() && url.host.ends_with(suffix) &&
-           registered(url.host.substr(0, url.host.size() - suffix.size()));
+    // A fully qualified spelling ("orvel.localhost.") resolves to the same host.
+    std::string_view host = url.host;
+    if (host.ends_with('.')) host.remove_suffix(1);
+    const std::string_view suffix = ".localhost";
+    if (host == local.protocol + std::string(suffix)) return true;
+    return host.size() > suffix.size() && host.ends_with(suffix) &&
+           registered(host.substr(0, host.size() - suffix.size()));
 }
 
 }  // namespace
@@ -41,7 +44,8 @@ LocalReach reach_of(std::string_view address, const LocalOrigin& local) {
     if (!names_host(url, local)) return LocalReach::Elsewhere;
     // A port or user info makes it another origin, which a local program could
     // serve; only the exact origin carries the local origin's rights.
-    const bool exact_host = local.form == LocalOrigin::Form::LocalhostHost || url.host == "localhost";
+    const bool exact_host = local.form == LocalOrigin::Form::LocalhostHost ? !url.host.ends_with('.')
+                                                                            : url.host == "localhost";
     return exact_host && !url.port && !url.user_info ? LocalReach::Exact : LocalReach::OtherForm;
 }
 

@@ -34,6 +34,8 @@ TEST(LocalOrigin, ClassifiesAddressesForBothWebViews) {
         {"http://x@orvel.localhost/", Away, Other},
         {"http://x:y@orvel.localhost:1/", Away, Other},
         {"http://@orvel.localhost/", Away, Other},     // empty user info is still user info
+        {"http://orvel.localhost./", Away, Other},     // the fully qualified spelling of the same host
+        {"orvel://localhost./", Other, Away},
         {"HTTP://Orvel.LocalHost/", Away, Exact},
         {"ftp://orvel.localhost/", Away, Away},
         {"ws://orvel.localhost/", Away, Away},
