@@ -25,7 +25,7 @@ Result<AppConfig> build_app_config() {
     if (!main_window) return main_window.error();
 
     AppConfig config;
-    config.identity.productName = "Orvel";
+    config.identity.productName = std::string(build::kProductName);
     config.identity.version = std::string(build::kVersion);
     config.identity.identifier = std::string(build::kIdentifier);
     config.windows.push_back(std::move(main_window).value());

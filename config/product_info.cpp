@@ -8,11 +8,11 @@ Result<ProductInfo> build_product_info() {
     auto version = parse_semver(build::kVersion);
     if (!version) return version.error();
     return ProductInfo{
-        .name = "Orvel",
+        .name = std::string(build::kProductName),
         .version = std::move(version).value(),
         .authors = "",
-        .description = "Orvel - chat noi bo ma hoa dau cuoi",
-        .packageName = "orvel-desktop",
+        .description = build::kDescription,
+        .packageName = build::kPackageName,
     };
 }
 

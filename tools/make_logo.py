@@ -11,6 +11,7 @@ the same bytes, so the committed resources/orvel-logo.png can be checked
 against a fresh run.
 
     python3 tools/make_logo.py resources/orvel-logo.png
+    python3 tools/make_logo.py OUTPUT.png PIXELS   (the same drawing at another size)
 """
 
 import math
@@ -86,24 +87,27 @@ def gradient(x, y):
     return tuple(lo + (hi - lo) * t for lo, hi in zip(LIGHT_BLUE, VIOLET))
 
 
-def pixel(x, y):
-    cx, cy = x + 0.5, y + 0.5
-    square = coverage(rounded_square_distance(cx, cy))
+def pixel(x, y, scale):
+    # The drawing is in 256-pixel units; distances go back to output pixels
+    # so that edges stay one pixel soft at every size.
+    cx, cy = (x + 0.5) / scale, (y + 0.5) / scale
+    square = coverage(rounded_square_distance(cx, cy) * scale)
     if square == 0.0:
         return (0, 0, 0, 0)
-    mark_distance = min(ring_distance(cx, cy), triangle_distance(cx, cy, TAIL))
+    mark_distance = min(ring_distance(cx, cy), triangle_distance(cx, cy, TAIL)) * scale
     mark = min(coverage(mark_distance), square)
     back = gradient(cx, cy)
     rgb = tuple(b * (1.0 - mark) + 255.0 * mark for b in back)
     return tuple(int(round(c)) for c in rgb) + (int(round(255.0 * square)),)
 
 
-def draw():
+def draw(size):
+    scale = size / SIZE
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = bytearray()
-        for x in range(SIZE):
-            row.extend(pixel(x, y))
+        for x in range(size):
+            row.extend(pixel(x, y, scale))
         rows.append(bytes(row))
     return rows
 
@@ -144,12 +148,12 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def exif_block():
+def exif_block(size):
     """A big-endian TIFF block: IFD0 points to an Exif IFD with ColorSpace sRGB and the pixel size."""
     tiff = b"MM\x00\x2a" + struct.pack(">I", 8)
     exif_ifd_offset = 8 + 2 + 12 + 4
     tiff += struct.pack(">H", 1) + struct.pack(">HHII", 0x8769, 4, 1, exif_ifd_offset) + struct.pack(">I", 0)
-    entries = [(0xA001, 1), (0xA002, SIZE), (0xA003, SIZE)]  # ColorSpace, PixelX/YDimension
+    entries = [(0xA001, 1), (0xA002, size), (0xA003, size)]  # ColorSpace, PixelX/YDimension
     tiff += struct.pack(">H", len(entries))
     for tag, value in entries:
         tiff += struct.pack(">HHI", tag, 3, 1) + struct.pack(">HH", value, 0)
@@ -158,21 +162,23 @@ def exif_block():
 
 
 def encode_png(rows):
-    ihdr = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    size = len(rows)
+    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     compressed = zlib.compress(filter_rows(rows), 9)
     idat_size = 16384
     idats = [compressed[i:i + idat_size] for i in range(0, len(compressed), idat_size)]
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"sRGB", b"\x00")
-            + chunk(b"eXIf", exif_block()) + b"".join(chunk(b"IDAT", d) for d in idats)
+            + chunk(b"eXIf", exif_block(size)) + b"".join(chunk(b"IDAT", d) for d in idats)
             + chunk(b"IEND", b""))
 
 
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: make_logo.py OUTPUT.png\n")
+    if len(argv) not in (2, 3) or (len(argv) == 3 and not argv[2].isdigit()):
+        sys.stderr.write("usage: make_logo.py OUTPUT.png [PIXELS]\n")
         return 2
+    size = int(argv[2]) if len(argv) == 3 else SIZE
     with open(argv[1], "wb") as out:
-        out.write(encode_png(draw()))
+        out.write(encode_png(draw(size)))
     return 0
 
 

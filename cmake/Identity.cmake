@@ -1,0 +1,17 @@
+# The product's identity, in one place. The compiled-in records, the
+# executable's version resource, the Windows installer, the desktop entry,
+# the metainfo and the Debian package all take their values from here.
+set(ORVEL_PRODUCT_NAME "Orvel")
+set(ORVEL_DESCRIPTION "${PROJECT_DESCRIPTION}")
+set(ORVEL_PACKAGE_NAME "orvel-desktop")
+# The publisher is the product name in lower case, as in the version resource.
+string(TOLOWER "${ORVEL_PRODUCT_NAME}" ORVEL_COMPANY_NAME)
+# The shell's own command and file name on every platform.
+set(ORVEL_COMMAND "orvel")
+# Home page: the maker's domain, which the identifier spells in reverse before
+# its last label (com.orvel.chat -> orvel.com).
+string(REPLACE "." ";" domain_labels "${ORVEL_IDENTIFIER}")
+list(POP_BACK domain_labels)
+list(REVERSE domain_labels)
+list(JOIN domain_labels "." ORVEL_MAKER_DOMAIN)
+set(ORVEL_HOMEPAGE "https://${ORVEL_MAKER_DOMAIN}/")

@@ -1,0 +1,30 @@
+# Reproducible builds: the same commit gives the same bytes whatever folder
+# it is built in and whenever.
+
+# File names in __FILE__, std::source_location, debug information and
+# assertions are written relative to the source root (and generated files
+# relative to the build root under "build/"), never as the build machine's
+# absolute paths. The later option wins, so a build folder inside the
+# source tree still maps as a build folder.
+add_compile_options(
+  "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
+  "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/")
+
+# The one time stamp a build may carry is the commit's: SOURCE_DATE_EPOCH
+# from the environment when the caller sets it, else the time of the
+# checked-out commit, else none (a source tree outside git).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ORVEL_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE ORVEL_SOURCE_DATE_EPOCH
+      OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+  endif()
+endif()
+if(NOT ORVEL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  set(ORVEL_SOURCE_DATE_EPOCH "")
+endif()
