@@ -33,6 +33,17 @@ import imagemagick
 convert imagemagick
 identify imagemagick
 openssl openssl
+git git
+makensis nsis
+cpack cmake
+dpkg-deb dpkg
+dpkg-shlibdeps dpkg-dev
+fakeroot fakeroot
+gzip gzip
+lintian lintian
+desktop-file-validate desktop-file-utils
+appstreamcli appstream
+apt-get apt
 COMMANDS
 if [ -n "$missing" ]; then
   printf 'test: these commands are missing after set-up; add their packages to scripts/packages.txt:%b\n' "$missing" >&2
@@ -70,8 +81,23 @@ python3 tools/make_logo.py build/windows/orvel-logo.png
 cmp build/windows/orvel-logo.png resources/orvel-logo.png  # the committed logo is the generator's
 /usr/bin/python3 tests/windows/check_pe.py build/windows/platform/windows/orvel.exe resources/orvel-logo.png
 /usr/bin/python3 tests/windows/test_under_wine.py build/windows build/windows/screenshots
+/usr/bin/python3 tests/windows/test_installer.py build/windows build/windows/screenshots
 /usr/bin/python3 tests/windows/orvel_webview_test.py build/windows  # the web view on the runtime double
 node tests/windows/transport_webview2_test.js  # the page side of the WebView2 bridge transport
+
+tier "packages: desktop files, the Debian package (lintian, installed, started from PATH, removed), reproducible builds"
+desktop-file-validate build/linux/packaging/linux/com.orvel.chat.desktop
+appstreamcli validate --no-net build/linux/packaging/linux/com.orvel.chat.metainfo.xml
+cpack --config build/linux/CPackConfig.cmake
+deb=build/linux/package/orvel_1.0.0_amd64.deb
+ls -l "$deb" build/windows/orvel-setup-1.0.0.exe
+lintian --fail-on error,warning --info "$deb"
+sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
+python3 tests/packaging/test_installed_package.py build/linux/screenshots/installed-package.png \
+  || { sudo_if_needed apt-get remove -y -q orvel; exit 1; }
+sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q orvel
+python3 tests/packaging/test_reproducible.py build/linux build/windows
 
 tier "end-to-end: the Linux client (dev/test build) under Xvfb + openbox against the dev chat server"
 cmake --preset linux-dev -DORVEL_WERROR=ON
