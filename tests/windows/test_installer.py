@@ -2,25 +2,34 @@
 """The Windows installer under Wine, silently, as an administrator would
 script it on a user's machine.
 
-    /usr/bin/python3 tests/windows/test_installer.py BUILD_DIR
+    /usr/bin/python3 tests/windows/test_installer.py BUILD_DIR SCREENSHOT_DIR
 
 A silent install (/S) puts orvel.exe into %LOCALAPPDATA%\\Programs\\Orvel,
 the Start-menu shortcut (carrying the identifier as its AppUserModelID) in
 place, and registers the uninstaller under the user's Uninstall key. A
 silent uninstall removes all three and keeps the browsing-data folder.
+
+Run by hand through its pages, the installer's finish page links to
+Microsoft's WebView2 runtime page when the runtime is missing (as in a bare
+Wine prefix), and shows no link when the runtime's EdgeUpdate key says a
+version is installed.
 """
 
 import pathlib
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 from wine_session import WineSession
 
 BUILD = None
+SHOTS = None
 IDENTIFIER = "com.orvel.chat"
 VERSION = "1.0.0"
+RUNTIME_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+LINK_COLOUR = (0, 0, 128)  # the finish page's link
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + IDENTIFIER
 
 
@@ -39,11 +48,18 @@ class SilentInstallAndUninstall(unittest.TestCase):
         self.data_folder = local / IDENTIFIER
         self.shortcut = (local.parent / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs"
                          / "Orvel.lnk")
-        # A clean user: nothing left from an earlier run in this prefix.
+        self.clean_user()
+
+    def tearDown(self):
+        self.clean_user()
+
+    def clean_user(self):
+        """Nothing left from an earlier run in this prefix."""
         shutil.rmtree(self.install_dir, ignore_errors=True)
         shutil.rmtree(self.data_folder, ignore_errors=True)
         self.shortcut.unlink(missing_ok=True)
         self.wine_run(["reg", "delete", UNINSTALL_KEY, "/f"])
+        self.wine_run(["reg", "delete", RUNTIME_KEY, "/f"])
 
     def wine_run(self, args):
         result = subprocess.run(["wine"] + [str(a) for a in args], env=self.wine.env, capture_output=True,
@@ -98,7 +114,58 @@ class SilentInstallAndUninstall(unittest.TestCase):
         self.assertIsNone(self.uninstall_entry())
         self.assertEqual((self.data_folder / "kept").read_text(), "cookies")
 
+    def install_through_the_pages(self, shot_name):
+        """Runs the installer by hand: Install on the folder page, then Finish.
+        Returns how many pixels of the finish page have the link's colour."""
+        process = subprocess.Popen(["wine", str(BUILD / f"orvel-setup-{VERSION}.exe")], env=self.wine.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = self.wine.find_window("Orvel Setup")
+            self.wine.xdotool("key", "--window", window, "Return")  # Install
+            # The section writes the Uninstall key last; the finish page follows.
+            wait_for(lambda: (self.install_dir / "uninstall.exe").is_file(), "the install to finish")
+            x, y, width, height = self.wine.geometry(window)
+            shot = SHOTS / shot_name
+            previous = None
+            # The page is drawn once the install ends; the same picture twice means it is done.
+            while True:
+                self.wine.screenshot(shot, crop=(x, y, width, height))
+                picture = shot.read_bytes()
+                if picture == previous:
+                    break
+                previous = picture
+                time.sleep(0.5)
+            link_pixels = count_colour(shot, LINK_COLOUR)
+            self.wine.xdotool("key", "--window", window, "Return")  # Finish
+            self.assertEqual(process.wait(timeout=120), 0)
+            return link_pixels
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    def test_finish_page_links_to_the_runtime_only_when_it_is_missing(self):
+        self.assertGreater(self.install_through_the_pages("installer-finish-without-runtime.png"), 50)
+        self.clean_user()
+        self.wine_run(["reg", "add", RUNTIME_KEY, "/v", "pv", "/t", "REG_SZ", "/d", "131.0.2903.146", "/f"])
+        self.assertEqual(self.install_through_the_pages("installer-finish-with-runtime.png"), 0)
+
+
+def wait_for(predicate, what, timeout=120):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.2)
+
+
+def count_colour(png, colour):
+    rgb = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    wanted = bytes(colour)
+    return sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] == wanted)
+
 
 if __name__ == "__main__":
-    BUILD = pathlib.Path(sys.argv[1])
+    BUILD, SHOTS = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    SHOTS.mkdir(parents=True, exist_ok=True)
     unittest.main(argv=sys.argv[:1], verbosity=2)

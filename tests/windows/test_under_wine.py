@@ -7,7 +7,8 @@ First the Windows unit tests (a GoogleTest executable). Then the real
 orvel.exe, where no WebView2 runtime is installed: the main window opens
 titled "Orvel", centred, with the logo as its caption icon, and the
 missing-runtime dialog stands over it. Dismissing the dialog ends the
-process with 101 and the report on stderr, and no browsing-data folder is
+process with 101 and the report on stderr (naming the source file from the
+source root), and no browsing-data folder is
 left behind.
 """
 
@@ -74,6 +75,9 @@ class MissingRuntime(unittest.TestCase):
         stdout, stderr = process.communicate(timeout=60)
         self.assertEqual(process.returncode, 101, stderr)
         self.assertIn(REPORT + "\n", stderr)
+        # The report names the source file from the source root, never the
+        # build machine's folders.
+        self.assertRegex(stderr, r"thread 'main' failed at platform/windows/win32_window_loop\.cpp:\d+:\d+:\n")
         self.assertFalse(data_folder.exists())
 
     def test_window_and_dialog_then_return_ends_with_101(self):
