@@ -6,8 +6,9 @@
 LINUX_BUILD and WINDOWS_BUILD are this tree's builds of the linux and
 windows presets, with the Debian package already made in LINUX_BUILD/package.
 The test copies the tree to another folder, builds orvel, its package and
-orvel.exe there, and compares: orvel.exe byte for byte, and the package's
-control and data archives byte for byte. Neither build names its folders.
+orvel.exe with its installer there, and compares: orvel.exe and the
+installer byte for byte, and the package's control and data archives byte
+for byte. Neither build names its folders.
 Both take their time stamp from the commit (SOURCE_DATE_EPOCH).
 """
 
@@ -73,13 +74,15 @@ class SecondBuildElsewhere(unittest.TestCase):
         self.assertEqual(ours["fsys"], theirs["fsys"], "data archives differ")
         self.assert_names_no_folder(ours["fsys"], "the package's files")
 
-    def test_windows_executable(self):
+    def test_windows_executable_and_installer(self):
         run(["cmake", "--preset", "windows", "-DORVEL_WERROR=ON", "-DBUILD_TESTING=OFF"], self.copy, self.env)
-        run(["cmake", "--build", "--preset", "windows", "-j", self.jobs, "--target", "orvel"], self.copy, self.env)
-        ours = (WINDOWS_BUILD / "platform" / "windows" / "orvel.exe").read_bytes()
-        theirs = (self.copy / "build" / "windows" / "platform" / "windows" / "orvel.exe").read_bytes()
-        self.assertTrue(ours == theirs, "the two orvel.exe differ")
-        self.assert_names_no_folder(ours, "orvel.exe")
+        run(["cmake", "--build", "--preset", "windows", "-j", self.jobs, "--target", "orvel_installer"], self.copy,
+            self.env)
+        for name in ("platform/windows/orvel.exe", "orvel-setup-1.0.0.exe"):
+            ours = (WINDOWS_BUILD / name).read_bytes()
+            theirs = (self.copy / "build" / "windows" / name).read_bytes()
+            self.assertTrue(ours == theirs, f"the two {name} differ")
+            self.assert_names_no_folder(ours, name)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The Windows installer under Wine, silently, as an administrator would
-script it on a user's machine.
+"""The Windows installer under Wine: silently, as an administrator would
+script it on a user's machine, and through its pages.
 
     /usr/bin/python3 tests/windows/test_installer.py BUILD_DIR SCREENSHOT_DIR
 
 A silent install (/S) puts orvel.exe into %LOCALAPPDATA%\\Programs\\Orvel,
-the Start-menu shortcut (carrying the identifier as its AppUserModelID) in
-place, and registers the uninstaller under the user's Uninstall key. A
-silent uninstall removes all three and keeps the browsing-data folder.
+the Start-menu shortcut in place, and registers the uninstaller under the
+user's Uninstall key. A silent uninstall removes all three and keeps the
+browsing-data folder. (The shortcut's AppUserModelID is not checked: Wine's
+shell link accepts IPropertyStore::SetValue but keeps nothing, and its
+GetValue answers E_NOTIMPL.)
 
 Run by hand through its pages, the installer's finish page links to
 Microsoft's WebView2 runtime page when the runtime is missing (as in a bare
@@ -90,7 +92,6 @@ class SilentInstallAndUninstall(unittest.TestCase):
         self.assertTrue(self.shortcut.is_file())
         link = self.shortcut.read_bytes()
         self.assertIn("orvel.exe".encode("utf-16-le"), link)
-        self.assertIn(IDENTIFIER.encode("utf-16-le"), link, "the shortcut carries the AppUserModelID")
 
         entry = self.uninstall_entry()
         self.assertIsNotNone(entry, "the uninstaller is registered for the user")
