@@ -31,7 +31,7 @@ SHOTS = None
 IDENTIFIER = "com.orvel.chat"
 VERSION = "1.0.0"
 RUNTIME_KEY = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
-LINK_COLOUR = (0, 0, 128)  # the finish page's link
+NAVY = (0, 0, 128)  # the finish page's link, and much of its picture
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + IDENTIFIER
 
 
@@ -121,7 +121,9 @@ class SilentInstallAndUninstall(unittest.TestCase):
         process = subprocess.Popen(["wine", str(BUILD / f"orvel-setup-{VERSION}.exe")], env=self.wine.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            window = self.wine.find_window("Orvel Setup")
+            # The pages add a blank sub-caption: the title is "Orvel Setup ".
+            window = wait_for(lambda: self.wine.xdotool("search", "--name", "^Orvel Setup ?$").split(),
+                              "the installer's window")[0]
             self.wine.xdotool("key", "--window", window, "Return")  # Install
             # The section writes the Uninstall key last; the finish page follows.
             wait_for(lambda: (self.install_dir / "uninstall.exe").is_file(), "the install to finish")
@@ -136,7 +138,9 @@ class SilentInstallAndUninstall(unittest.TestCase):
                     break
                 previous = picture
                 time.sleep(0.5)
-            link_pixels = count_colour(shot, LINK_COLOUR)
+            # The finish page's picture fills its left third; the link is in the text beside it.
+            self.assertGreater(count_colour(shot, NAVY, (0, width // 3)), 1000, "the finish page is shown")
+            link_pixels = count_colour(shot, NAVY, (width // 3, width))
             self.wine.xdotool("key", "--window", window, "Return")  # Finish
             self.assertEqual(process.wait(timeout=120), 0)
             return link_pixels
@@ -154,16 +158,21 @@ class SilentInstallAndUninstall(unittest.TestCase):
 
 def wait_for(predicate, what, timeout=120):
     deadline = time.monotonic() + timeout
-    while not predicate():
+    while not (value := predicate()):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.2)
+    return value
 
 
-def count_colour(png, colour):
+def count_colour(png, colour, columns):
+    """Pixels of this colour between two columns of the picture."""
+    width = int(subprocess.run(["identify", "-format", "%w", str(png)], capture_output=True, text=True,
+                               check=True).stdout)
     rgb = subprocess.run(["convert", str(png), "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
     wanted = bytes(colour)
-    return sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] == wanted)
+    first, last = columns
+    return sum(1 for i in range(0, len(rgb), 3) if first <= (i // 3) % width < last and rgb[i:i + 3] == wanted)
 
 
 if __name__ == "__main__":
