@@ -3,6 +3,13 @@
 # the metainfo and the Debian package all take their values from here.
 set(ORVEL_PRODUCT_NAME "Orvel")
 set(ORVEL_DESCRIPTION "${PROJECT_DESCRIPTION}")
+# The description without the leading "<name> - ", capitalised: package
+# synopses and summaries do not start with the package's own name.
+string(REGEX REPLACE "^${ORVEL_PRODUCT_NAME} - " "" ORVEL_SUMMARY "${ORVEL_DESCRIPTION}")
+string(SUBSTRING "${ORVEL_SUMMARY}" 0 1 first_letter)
+string(SUBSTRING "${ORVEL_SUMMARY}" 1 -1 other_letters)
+string(TOUPPER "${first_letter}" first_letter)
+set(ORVEL_SUMMARY "${first_letter}${other_letters}")
 set(ORVEL_PACKAGE_NAME "orvel-desktop")
 # The publisher is the product name in lower case, as in the version resource.
 string(TOLOWER "${ORVEL_PRODUCT_NAME}" ORVEL_COMPANY_NAME)

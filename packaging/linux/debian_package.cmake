@@ -20,7 +20,8 @@ foreach(name changelog ${ORVEL_COMMAND}.1)
 endforeach()
 add_custom_target(orvel_package_docs ALL DEPENDS ${compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${doc_dir})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir} RENAME changelog.Debian.gz)
+# A native package (no Debian revision): its changelog is changelog.gz.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ORVEL_COMMAND}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
@@ -28,7 +29,7 @@ set(CPACK_PACKAGE_NAME ${ORVEL_COMMAND})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${ORVEL_COMPANY_NAME})
 set(CPACK_PACKAGE_CONTACT ${ORVEL_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${ORVEL_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${ORVEL_SUMMARY}")
 set(CPACK_PACKAGE_DESCRIPTION
   "${ORVEL_PRODUCT_NAME} opens the ${ORVEL_PRODUCT_NAME} chat service in its own window, with its own\nicon and a persistent browsing-data folder. Installs the ${ORVEL_COMMAND} command,\na desktop entry and icons.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
