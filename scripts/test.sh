@@ -93,7 +93,7 @@ deb=build/linux/package/orvel_1.0.0_amd64.deb
 ls -l "$deb" build/windows/orvel-setup-1.0.0.exe
 lintian --fail-on error,warning --info "$deb"
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb"
+sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "./$deb"
 python3 tests/packaging/test_installed_package.py build/linux/screenshots/installed-package.png \
   || { sudo_if_needed apt-get remove -y -q orvel; exit 1; }
 sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q orvel

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "app.h"
+#include "build_settings.h"
 #include "fatal.h"
 #include "main_window.h"
 #include "web_context.h"
@@ -12,6 +13,8 @@
 namespace orvel::linux_shell {
 
 Result<std::unique_ptr<shell::WindowLoop>> GtkWindowLoop::create() {
+    // The window's X class and Wayland app id: the desktop entry's name.
+    g_set_prgname(std::string(build::kIdentifier).c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return make_error("window shell error", "GTK could not be initialised (no display?)");
     return std::unique_ptr<shell::WindowLoop>(new GtkWindowLoop());

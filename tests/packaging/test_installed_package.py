@@ -17,6 +17,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -55,7 +56,7 @@ class InstalledPackage(unittest.TestCase):
             wm_class = re.findall(r'"([^"]*)"', display.property(client.window, "WM_CLASS"))
             self.assertIn(self.entry["StartupWMClass"], wm_class)
             if SCREENSHOT:
-                subprocess.run(["import", "-window", "root", SCREENSHOT], env=display.env, check=True)
+                self.screenshot_once_painted(display, client.window)
             client.process.send_signal(signal.SIGTERM)
             self.assertEqual(client.wait_exit(), 0, client.output())
         finally:
@@ -63,6 +64,20 @@ class InstalledPackage(unittest.TestCase):
                 client.stop()
             display.stop()
             shutil.rmtree(data_root, ignore_errors=True)
+
+    def screenshot_once_painted(self, display, window):
+        """The README's picture, taken once the web view has drawn something
+        (whatever the chat service's address gives on this machine)."""
+        deadline = time.monotonic() + 30
+        while True:
+            subprocess.run(["import", "-window", "root", SCREENSHOT], env=display.env, check=True)
+            box = display.geometry(window)
+            crop = f"{box['width']}x{box['height']}+{box['x']}+{box['y']}"
+            spread = subprocess.run(["convert", SCREENSHOT, "-crop", crop, "-format", "%[fx:standard_deviation]",
+                                     "info:"], capture_output=True, text=True, check=True).stdout
+            if float(spread) > 0.02 or time.monotonic() > deadline:
+                return
+            time.sleep(0.5)
 
 
 if __name__ == "__main__":
