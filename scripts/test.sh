@@ -38,7 +38,6 @@ makensis nsis
 cpack cmake
 dpkg-deb dpkg
 dpkg-shlibdeps dpkg-dev
-fakeroot fakeroot
 gzip gzip
 lintian lintian
 desktop-file-validate desktop-file-utils
