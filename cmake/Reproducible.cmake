@@ -23,8 +23,19 @@ else()
       OUTPUT_VARIABLE ORVEL_SOURCE_DATE_EPOCH
       OUTPUT_STRIP_TRAILING_WHITESPACE
       ERROR_QUIET)
+    # A new commit configures again, so the time follows the commit.
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+      OUTPUT_VARIABLE git_dir
+      OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+    if(EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+    endif()
   endif()
 endif()
 if(NOT ORVEL_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   set(ORVEL_SOURCE_DATE_EPOCH "")
 endif()
+# Kept in the cache so that a second build can be given the same time.
+set(ORVEL_SOURCE_DATE_EPOCH "${ORVEL_SOURCE_DATE_EPOCH}" CACHE INTERNAL "Time stamp of this build's sources")

@@ -9,11 +9,13 @@ The test copies the tree to another folder, builds orvel, its package and
 orvel.exe with its installer there, and compares: orvel.exe and the
 installer byte for byte, and the package's control and data archives byte
 for byte. Neither build names its folders.
-Both take their time stamp from the commit (SOURCE_DATE_EPOCH).
+The second build gets the first one's time stamp (SOURCE_DATE_EPOCH, which
+the first took from its commit).
 """
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -51,8 +53,9 @@ class SecondBuildElsewhere(unittest.TestCase):
             if source.is_file():
                 (cls.copy / name).parent.mkdir(parents=True, exist_ok=True)
                 shutil.copy2(source, cls.copy / name)
-        epoch = subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=ROOT, capture_output=True, text=True,
-                               check=True).stdout.strip()
+        # The time stamp the first build took (from its commit), given to the second.
+        cache = (LINUX_BUILD / "CMakeCache.txt").read_text()
+        epoch = re.search(r"^ORVEL_SOURCE_DATE_EPOCH:INTERNAL=(\d+)$", cache, re.M).group(1)
         cls.env = dict(os.environ, SOURCE_DATE_EPOCH=epoch)
         cls.jobs = str(os.cpu_count() or 2)
 
