@@ -10,6 +10,12 @@ add_compile_options(
   "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
   "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/")
 
+# The PE linker writes the link time into the header; Windows executables
+# carry none (zero), like the header checksum.
+if(WIN32)
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
+
 # The one time stamp a build may carry is the commit's: SOURCE_DATE_EPOCH
 # from the environment when the caller sets it, else the time of the
 # checked-out commit, else none (a source tree outside git).
