@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_context.h"
+#include "bridge/drop_log.h"
 #include "bridge/event_hub.h"
 #include "command_group.h"
 #include "shell/platform.h"
@@ -58,6 +59,7 @@ public:
 
     CommandGroupList groups;                 // in registration order
     bridge::EventHub events;                 // page event subscriptions, UI thread only
+    bridge::DropLog drop_log;                // lines about dropped page messages, rate-limited
     std::unique_ptr<shell::WindowLoop> loop;
     shell::WindowEventHub window_events;     // file drops and other window events, for the bridge
     std::vector<std::string> command_line;   // recorded bookkeeping; never read

@@ -20,8 +20,17 @@ namespace bridge {
 // walk over a page's value (copy, compare, dump) shallow.
 inline constexpr std::size_t kMaxJsonDepth = 64;
 
-// Strict JSON (RFC 8259) of at most kMaxJsonDepth levels, or nothing.
+// Strict JSON (RFC 8259) of at most kMaxJsonDepth levels, or nothing. A
+// \u escape of a lone surrogate, which JSON allows and Unicode does not,
+// reads as U+FFFD.
 std::optional<Json> parse_json(std::string_view text);
+
+// True when [ and { outside strings nest at most kMaxJsonDepth deep.
+bool within_nesting_limit(std::string_view text);
+
+// `text` with every \u escape of a lone surrogate inside a string turned
+// into \uFFFD; everything else, escaped pairs included, stays as it is.
+std::string replace_lone_surrogate_escapes(std::string_view text);
 
 // Compact JSON text. Invalid UTF-8 in strings becomes U+FFFD; with
 // `ascii_only`, everything outside ASCII is escaped, so the text can be put

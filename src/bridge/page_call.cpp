@@ -1,6 +1,5 @@
 #include "bridge/page_call.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "app.h"
@@ -35,26 +34,56 @@ CallAnswer dispatch(App& app, Page& page, const BridgeMessage& message, const Co
     }
 }
 
+Admission admit(App& app, Page& page, const std::string& cmd, const std::string& key) {
+    const std::string address = page.address();
+    const std::string window_label = page.window().label();
+    const std::string webview_label = page.webview_label();
+    const PageCall call{cmd, key, address, window_label, webview_label};
+    return app.access.with([&](const ResolvedAccess& access) { return access.admit_call(call, app.bridge_key); });
+}
+
+void log_wrong_key(App& app, std::int64_t id) {
+    app.drop_log.write("orvel bridge: dropped page call " + std::to_string(id) + ": the bridge key does not match");
+}
+
+// A call whose arguments are too big or too deep to parse: answered from its
+// envelope when that can be read, with the refusal a page not allowed the
+// command would get anyway, and otherwise with the limit it broke.
+std::optional<CallAnswer> answer_over_limit(App& app, Page& page, std::string_view head, std::string_view tail,
+                                            const Error& why) {
+    auto envelope = read_call_envelope(head, tail);
+    if (!envelope) {
+        app.drop_log.write("orvel bridge: dropped a page message: " + why.describe());
+        return std::nullopt;
+    }
+    Admission admission = admit(app, page, envelope->cmd, envelope->key);
+    switch (admission.verdict) {
+        case Admission::Verdict::Dropped:
+            log_wrong_key(app, envelope->id);
+            return std::nullopt;
+        case Admission::Verdict::Refused:
+            return failure(envelope->id, std::move(admission.refusal));
+        case Admission::Verdict::Admitted:
+            break;
+    }
+    return failure(envelope->id, "the call's message is over the bridge's limits (" + std::to_string(kMaxMessageBytes) +
+                                     " bytes, " + std::to_string(kMaxJsonDepth) + " levels of nesting)");
+}
+
 }  // namespace
 
 std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_view text) {
     auto decoded = decode_bridge_message(text);
     if (!decoded) {
-        std::fprintf(stderr, "orvel bridge: dropped a page message: %s\n", decoded.error().describe().c_str());
+        if (decoded.error().kind == kOverLimitKind) return answer_over_limit(app, page, text, text, decoded.error());
+        app.drop_log.write("orvel bridge: dropped a page message: " + decoded.error().describe());
         return std::nullopt;
     }
     const BridgeMessage& message = decoded.value();
-
-    const std::string address = page.address();
-    const std::string window_label = page.window().label();
-    const std::string webview_label = page.webview_label();
-    const PageCall call{message.cmd, message.key, address, window_label, webview_label};
-    Admission admission = app.access.with([&](const ResolvedAccess& access) { return access.admit_call(call, app.bridge_key); });
-
+    Admission admission = admit(app, page, message.cmd, message.key);
     switch (admission.verdict) {
         case Admission::Verdict::Dropped:
-            std::fprintf(stderr, "orvel bridge: dropped page call %lld: the bridge key does not match\n",
-                         static_cast<long long>(message.id));
+            log_wrong_key(app, message.id);
             return std::nullopt;
         case Admission::Verdict::Refused:
             return failure(message.id, std::move(admission.refusal));
@@ -62,6 +91,14 @@ std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_
             break;
     }
     return dispatch(app, page, message, admission.name);
+}
+
+std::optional<CallAnswer> handle_unread_page_message(App& app, Page& page, std::size_t size, std::string_view head,
+                                                     std::string_view tail) {
+    return answer_over_limit(app, page, head, tail,
+                             make_error(std::string(kOverLimitKind),
+                                        std::to_string(size) + " bytes or more, more than the " +
+                                            std::to_string(kMaxMessageBytes) + " allowed"));
 }
 
 }  // namespace orvel::bridge

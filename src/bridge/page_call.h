@@ -2,6 +2,7 @@
 // the access record, dispatch to the command group, and the answer.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -16,8 +17,15 @@ namespace orvel::bridge {
 class Page;
 
 // Returns the answer that settles the page's pending call, or nothing when
-// the message is dropped (malformed, oversized, mistyped, wrong key); a
-// dropped message leaves one line on stderr that never shows the key.
+// the message is dropped (malformed, mistyped, wrong key); a dropped message
+// leaves one line on stderr (rate-limited) that never shows the key. A call
+// over the size or nesting limit is still answered when its envelope can be
+// read: with its refusal, or with an error naming the limits.
 std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_view text);
+
+// The same for a message of `size` bytes that the transport knew to be over
+// the size limit before reading it whole: only its two ends were read.
+std::optional<CallAnswer> handle_unread_page_message(App& app, Page& page, std::size_t size, std::string_view head,
+                                                     std::string_view tail);
 
 }  // namespace orvel::bridge

@@ -43,6 +43,61 @@ TEST(BridgeMessage, RefusesMalformedMistypedAndOversizedMessages) {
     EXPECT_TRUE(decode_bridge_message(R"({"id":1,"cmd":"c","args":)" + deep.substr(1, deep.size() - 2) + R"(,"key":"k"})"));
 }
 
+TEST(BridgeMessage, LoneSurrogateEscapesReadAsReplacementCharacters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("\ud800")", "\xEF\xBF\xBD"},
+        {R"("a\uDC00b")", "a\xEF\xBF\xBD" "b"},
+        {R"("\ud800\ud800\udc00")", "\xEF\xBF\xBD\xF0\x90\x80\x80"},  // a lone one, then a pair
+        {R"("\udbff x")", "\xEF\xBF\xBD x"},
+        {R"("\\ud800")", "\\ud800"},  // an escaped backslash, then plain text
+        {R"("\u00e9\ud83d\ude00")", "\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto value = parse_json(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(value->get<std::string>(), expected) << text;
+    }
+    auto message = decode_bridge_message(R"({"id":2,"cmd":"c","args":{"\udc00":["\ud800"]},"key":"k"})");
+    ASSERT_TRUE(message) << message.error().detail;
+    EXPECT_EQ(message.value().args, Json::parse("{\"\xEF\xBF\xBD\":[\"\xEF\xBF\xBD\"]}"));
+    // Outside strings nothing changes: this stays invalid.
+    EXPECT_FALSE(parse_json(R"([\ud800])"));
+}
+
+TEST(BridgeMessage, OverLimitMessagesAreToldApartAndTheirEnvelopeRead) {
+    const std::string big = R"({"id":9,"cmd":"plugin:app|version","args":")" + std::string(kMaxMessageBytes, 'x') +
+                            R"(","key":"k\"ey"})";
+    const std::string deep = R"({"id":-3,"cmd":"a\u00e9","args":)" + std::string(100, '[') + std::string(100, ']') +
+                             R"(,"key":"k"})";
+    for (const std::string& text : {big, deep}) {
+        auto decoded = decode_bridge_message(text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, kOverLimitKind);
+    }
+    auto envelope = read_call_envelope(big, big);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->id, 9);
+    EXPECT_EQ(envelope->cmd, "plugin:app|version");
+    EXPECT_EQ(envelope->key, "k\"ey");
+    envelope = read_call_envelope(deep, deep);
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(envelope->id, -3);
+    EXPECT_EQ(envelope->cmd, "a\xC3\xA9");
+
+    const char* unreadable[] = {
+        R"({"id":"9","cmd":"c","args":0,"key":"k"})",
+        R"({ "id":9,"cmd":"c","args":0,"key":"k"})",
+        R"({"id":9,"cmd":"c"})",
+        R"({"id":9,"cmd":7,"args":0,"key":"k"})",
+        R"({"id":9,"cmd":"c","args":0,"key":"k"} )",
+        R"({"id":9,"cmd":"c","args":0,"key":k})",
+        R"({"id":99999999999999999999,"cmd":"c","args":0,"key":"k"})",
+        R"({"id":9,"cmd":"c","args":0,"key":"k"x"})",
+    };
+    for (const char* text : unreadable) EXPECT_FALSE(read_call_envelope(text, text)) << text;
+    EXPECT_EQ(decode_bridge_message(R"({"id":1,"cmd":"c","args":null,"key":"k",})").error().kind, "malformed page message");
+}
+
 TEST(BridgeMessage, ErrorsNeverRepeatTheMessage) {
     auto message = decode_bridge_message(R"({"id":"x","cmd":"c","args":null,"key":"SECRET-KEY"})");
     ASSERT_FALSE(message);

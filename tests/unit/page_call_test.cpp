@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
+#include "bridge/bridge_message.h"
+#include "bridge/drop_log.h"
 #include "bridge/event_hub.h"
 #include "bridge/page.h"
 #include "bridge/page_call.h"
@@ -163,6 +165,86 @@ TEST_F(PageCallTest, WrongKeyAndMalformedMessagesGetNoAnswerAndOneLineWithoutThe
         EXPECT_EQ(err.find("rT0(Xb"), std::string::npos) << err;  // nor the page's near miss
     }
     EXPECT_TRUE(page.scripts.empty());
+}
+
+TEST_F(PageCallTest, CallsOverTheLimitsAreAnsweredWhenTheirEnvelopeCanBeRead) {
+    const std::string big_args = "\"" + std::string(kMaxMessageBytes, 'x') + "\"";
+    const std::string deep_args = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+    auto raw = [](int id, const std::string& cmd, const std::string& args, const std::string& key) {
+        return "{\"id\":" + std::to_string(id) + ",\"cmd\":\"" + cmd + "\",\"args\":" + args + ",\"key\":\"" + key + "\"}";
+    };
+    const std::string limits = "the call's message is over the bridge's limits (1048576 bytes, 64 levels of nesting)";
+    for (const std::string& args : {big_args, deep_args}) {
+        page.address_ = kLocalPage;
+        auto answer = handle_page_message(*app, page, raw(5, "plugin:path|join", args, kKey));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->id, 5);
+        EXPECT_FALSE(answer->ok);
+        EXPECT_EQ(answer->value, limits);
+
+        page.address_ = kChatPage;
+        answer = handle_page_message(*app, page, raw(6, "plugin:path|join", args, kKey));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->id, 6);
+        EXPECT_EQ(answer->value, "Command plugin:path|join not allowed by ACL");
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(handle_page_message(*app, page, raw(7, "plugin:path|join", args, "not-the-key")));
+        EXPECT_FALSE(handle_page_message(*app, page, "[" + args + "]"));
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("dropped page call 7: the bridge key does not match"), std::string::npos) << err;
+        EXPECT_NE(err.find("page message over limit"), std::string::npos) << err;
+        EXPECT_EQ(err.find(kKey), std::string::npos);
+    }
+    // A transport that saw only the two ends of a message too big to read.
+    const std::string whole = raw(8, "plugin:app|version", big_args, kKey);
+    page.address_ = kLocalPage;
+    auto answer = handle_unread_page_message(*app, page, whole.size(), std::string_view(whole).substr(0, 100),
+                                             std::string_view(whole).substr(whole.size() - 100));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->id, 8);
+    EXPECT_EQ(answer->value, limits);
+}
+
+TEST_F(PageCallTest, LoneSurrogatesInArgumentsStillGetTheNormalAnswer) {
+    std::string text = message("plugin:path|basename", {{"path", "/x/SURROGATE.txt"}});
+    text.replace(text.find("SURROGATE"), 9, "\\ud800");
+    auto answer = handle_page_message(*app, page, text);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(answer->value, "\xEF\xBF\xBD.txt");
+    page.address_ = kChatPage;
+    answer = handle_page_message(*app, page, text);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value, "Command plugin:path|basename not allowed by ACL");
+}
+
+TEST_F(PageCallTest, AFloodOfBadMessagesLeavesAFewLinesASecondAndACount) {
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(handle_page_message(*app, page, "{"));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 2 * DropLog::kLinesPerSecond) << err;
+}
+
+TEST(DropLog, CountsWhatItLeftOutOnceANewSecondStarts) {
+    auto now = std::chrono::steady_clock::time_point{};
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    {
+        DropLog log(out, [&] { return now; });
+        for (int i = 0; i < 12; ++i) log.write("line " + std::to_string(i));
+        now += std::chrono::milliseconds(999);
+        log.write("still the same second");
+        now += std::chrono::milliseconds(1);
+        log.write("next second");
+        log.write("and another");
+    }
+    std::fclose(out);
+    EXPECT_EQ(std::string(buffer, size),
+              "line 0\nline 1\nline 2\nline 3\nline 4\n"
+              "orvel bridge: 8 more dropped page messages were not logged\nnext second\nand another\n");
+    std::free(buffer);
 }
 
 TEST_F(PageCallTest, InternalToggleMaximizeActsOnTheWindowUnlessItCannotResize) {

@@ -37,6 +37,46 @@ function frame(isTop) {
   window.listeners.forEach((l) => l({data: JSON.stringify({id: sent.id, ok: false, value: 'refused'})}));
   await assert.rejects(answered, (value) => value === 'refused');
 
+  // Calls the native side could not read are refused here, at once, and
+  // never sent: arguments that are not JSON, and messages over its limits.
+  const cyclic = {};
+  cyclic.self = cyclic;
+  let deep = 0;
+  for (let i = 0; i < 63; i++) deep = [deep];
+  const refusedHere = [
+    [{a: cyclic}, /not JSON/],
+    [{n: BigInt(1)}, /not JSON/],
+    [{text: 'x'.repeat(1024 * 1024)}, /over the bridge's limits/],
+    [{text: '\u00e9'.repeat(512 * 1024)}, /over the bridge's limits/],  // two bytes each in UTF-8
+    [[deep], /over the bridge's limits/],
+  ];
+  for (const [args, reason] of refusedHere) {
+    await assert.rejects(window.__ORVEL_BRIDGE__.invoke('plugin:path|join', args), (value) => reason.test(value));
+  }
+  assert.strictEqual(window.posted.length, 1, 'nothing over the limits was sent');
+  // Up to the limits it goes out: 63 levels inside the message's own object.
+  window.__ORVEL_BRIDGE__.invoke('plugin:path|join', deep);
+  window.__ORVEL_BRIDGE__.invoke('plugin:path|join', {text: 'x'.repeat(1024 * 1024 - 200)});
+  assert.strictEqual(window.posted.length, 3);
+
+  // The table of calls waiting for an answer is bounded: past it a call is
+  // refused at once, and an answer makes room again.
+  const waiting = [];
+  while (true) {
+    const before = window.posted.length;
+    const call = window.__ORVEL_BRIDGE__.invoke('plugin:app|version', null);
+    if (window.posted.length === before) {
+      await assert.rejects(call, (value) => /too many calls/.test(value));
+      break;
+    }
+    waiting.push(JSON.parse(window.posted[window.posted.length - 1]).id);
+    assert.ok(waiting.length < 5000, 'the table has a bound');
+  }
+  assert.strictEqual(waiting.length, 998);  // with the two calls above, never answered
+  window.listeners.forEach((l) => l({data: JSON.stringify({id: waiting[0], ok: true, value: '1.0.0'})}));
+  window.__ORVEL_BRIDGE__.invoke('plugin:app|version', null);
+  assert.strictEqual(JSON.parse(window.posted[window.posted.length - 1]).cmd, 'plugin:app|version');
+
   const child = frame(false);
   assert.ok(child.error, 'the bridge stops in a child frame');
   assert.strictEqual(child.window.__ORVEL_BRIDGE__, undefined);

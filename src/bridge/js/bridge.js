@@ -19,6 +19,7 @@
   var PromiseCtor = Promise;
   var then = Promise.prototype.then;
   var StringCtor = String;
+  var charCodeAt = String.prototype.charCodeAt;
   var key = config.key;
   config.key = null;
 
@@ -28,7 +29,48 @@
   // Object.prototype getters or setters.
   var callbacks = create(null);
   var pending = create(null);
+  var pendingCount = 0;
   var nextId = 1;
+
+  // The native side's limits, checked here too: a message it could not read
+  // would get no answer, so such a call is refused before it is sent.
+  var MAX_MESSAGE_BYTES = 1024 * 1024;
+  var MAX_DEPTH = 64;
+  // Calls waiting for an answer; beyond this a new call is refused at once.
+  var MAX_PENDING = 1000;
+
+  function utf8Length(text) {
+    var bytes = 0;
+    for (var i = 0; i < text.length; i++) {
+      var unit = apply(charCodeAt, text, [i]);
+      if (unit < 0x80) bytes += 1;
+      else if (unit < 0x800) bytes += 2;
+      else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.length &&
+               (apply(charCodeAt, text, [i + 1]) & 0xFC00) === 0xDC00) { bytes += 4; i++; }
+      else bytes += 3;
+    }
+    return bytes;
+  }
+
+  // Depth of [ and { outside strings, counted as the native side counts it.
+  function nestingWithinLimit(text) {
+    var depth = 0, inString = false, escaped = false;
+    for (var i = 0; i < text.length; i++) {
+      var c = apply(charCodeAt, text, [i]);
+      if (inString) {
+        if (escaped) escaped = false;
+        else if (c === 0x5C) escaped = true;
+        else if (c === 0x22) inString = false;
+      } else if (c === 0x22) {
+        inString = true;
+      } else if (c === 0x5B || c === 0x7B) {
+        if (++depth > MAX_DEPTH) return false;
+      } else if ((c === 0x5D || c === 0x7D) && depth > 0) {
+        depth--;
+      }
+    }
+    return true;
+  }
 
   function transformCallback(fn, once) {
     var id = nextId++;
@@ -47,6 +89,15 @@
     apply(entry.fn, undefined, [data]);
   }
 
+  function finish(id, ok, value) {
+    var call = pending[id];
+    if (!call) return;
+    delete pending[id];
+    pendingCount--;
+    if (ok) call.resolve(value);
+    else call.reject(value);
+  }
+
   function settleText(text) {
     var answer;
     try {
@@ -54,40 +105,57 @@
     } catch (e) {
       return;
     }
-    var call = pending[answer.id];
-    if (!call) return;
-    delete pending[answer.id];
-    if (answer.ok) call.resolve(answer.value);
-    else call.reject(answer.value);
+    if (answer === null || typeof answer !== 'object') return;
+    finish(answer.id, !!answer.ok, answer.value);
   }
 
   // The message is put together as text: no page-defined toJSON ever sees
-  // an object that holds the key.
+  // an object that holds the key. Returns what is wrong, or nothing.
   function send(id, cmd, args) {
-    var argsText = args === undefined ? 'null' : stringify(args);
+    var argsText;
+    try {
+      argsText = args === undefined ? 'null' : stringify(args);
+    } catch (e) {
+      return 'the arguments of ' + StringCtor(cmd) + ' cannot be sent: they are not JSON (a cycle or a BigInt?)';
+    }
     if (argsText === undefined) argsText = 'null';
     var text = '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText +
         ',"key":' + stringify(key) + '}';
+    if (utf8Length(text) > MAX_MESSAGE_BYTES || !nestingWithinLimit(text))
+      return 'the call is over the bridge\'s limits (' + MAX_MESSAGE_BYTES + ' bytes, ' + MAX_DEPTH +
+          ' levels of nesting)';
     var reply = transport.post(text);
     // A transport that answers the message hands back a promise of the
     // answer text; one that answers with a script calls settle() instead.
+    // A reply without an answer means the call was dropped: it is refused
+    // here rather than left waiting.
     if (reply && typeof reply === 'object') {
       apply(then, reply, [function (answer) {
         if (typeof answer === 'string') settleText(answer);
-      }, function () {}]);
+        finish(id, false, 'the call got no answer');
+      }, function () {
+        finish(id, false, 'the call got no answer');
+      }]);
     }
+    return null;
   }
 
   function invoke(cmd, args) {
     return new PromiseCtor(function (resolve, reject) {
+      if (pendingCount >= MAX_PENDING) {
+        reject('too many calls are waiting for an answer');
+        return;
+      }
       var id = nextId++;
       pending[id] = { resolve: resolve, reject: reject };
+      pendingCount++;
+      var problem;
       try {
-        send(id, cmd, args);
+        problem = send(id, cmd, args);
       } catch (e) {
-        delete pending[id];
-        reject(e);
+        problem = 'the call could not be sent';
       }
+      if (problem) finish(id, false, problem);
     });
   }
 
