@@ -1,0 +1,28 @@
+// Which top-frame navigations a web view lets through. A document that is
+// not local never moves the top frame into the local origin: the local
+// origin's pages hold the bridge's local rights, so only the shell, or a
+// local page itself, may open one there.
+#pragma once
+
+#include <string_view>
+
+#include "local_origin.h"
+
+namespace orvel::shell {
+
+struct TopFrameNavigation {
+    std::string_view shown;   // the address of the document committed now ("" before the first)
+    std::string_view target;  // where the navigation goes
+    bool started_by_shell = false;
+};
+
+// Dev/test builds only: a target whose query holds this parameter may be
+// entered from anywhere, so that the tests can open their local pages from
+// the chat page. Production builds have no such way in.
+inline constexpr std::string_view kTestEntryParameter = "orvel-test-entry";
+
+// False when the navigation must be cancelled. `test_entry` is true only in
+// dev/test builds.
+bool may_navigate_top_frame(const TopFrameNavigation& navigation, const LocalOrigin& local, bool test_entry = false);
+
+}  // namespace orvel::shell
