@@ -13,15 +13,15 @@ namespace {
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-LocalResponse not_found(const LocalRequestContext& context, const std::string& name) {
+}  // namespace
+
+LocalResponse local_error_response(const LocalRequestContext& context, std::string_view text) {
     LocalResponse response;
     response.status = 500;
     response.headers = {{"Access-Control-Allow-Origin", context.window_origin}, {"Content-Type", "text/plain"}};
-    response.body = bytes_of("asset not found: " + name);
+    response.body = bytes_of(text);
     return response;
 }
-
-}  // namespace
 
 std::optional<std::string_view> LocalResponse::header(std::string_view name) const {
     for (const auto& [key, value] : headers)
@@ -47,7 +47,7 @@ LocalResponse answer_local_request(const LocalRequestContext& context, std::stri
             break;
         }
     }
-    if (!content) return not_found(context, name);
+    if (!content) return local_error_response(context, "asset not found: " + name);
 
     std::optional<std::string> csp;
     if (matched->ends_with(".html")) {

@@ -36,4 +36,7 @@ struct LocalRequestContext {
 // only the store and the configuration, so any page may reach it.
 LocalResponse answer_local_request(const LocalRequestContext& context, std::string_view address);
 
+// The handler's error answer: status 500 with `text` as a plain-text body.
+LocalResponse local_error_response(const LocalRequestContext& context, std::string_view text);
+
 }  // namespace orvel

@@ -2,8 +2,8 @@
 // certificate for one host. So a certificate is accepted for a host only
 // after it has been verified against the dev CA (chain and host name):
 // the dev server's own certificate beside the CA before the first load, and
-// any other one presented by a load that failed on TLS, after which that
-// load is repeated.
+// any other one presented by a load of the dev chat host that failed on
+// TLS, after which that load is repeated. No other host is ever excepted.
 #include "dev_ca_trust.h"
 
 #include <cstdio>
@@ -37,20 +37,29 @@ bool verified_for_host(GTlsCertificate* certificate, const char* host) {
     return problems == 0;
 }
 
+// The dev chat server's host: the only one the exception covers, whatever
+// else a certificate from the dev CA might name.
+const std::string& dev_chat_host() {
+    static const std::string host = [] {
+        auto origin = parse_url(build::kChatOrigin);
+        return origin ? origin.value().host : std::string();
+    }();
+    return host;
+}
+
 // Saves the first load a failed handshake and a retry.
 void accept_dev_server_certificate(WebKitWebContext* context) {
     static bool done = false;
     if (done) return;
     done = true;
-    auto origin = parse_url(build::kChatOrigin);
-    if (!origin) return;
+    if (dev_chat_host().empty()) return;
     gchar* folder = g_path_get_dirname(ORVEL_DEV_CA_FILE);
     gchar* path = g_build_filename(folder, "server.pem", nullptr);
     GTlsCertificate* certificate = g_tls_certificate_new_from_file(path, nullptr);
     g_free(path);
     g_free(folder);
     if (!certificate) return;
-    const std::string& host = origin.value().host;
+    const std::string& host = dev_chat_host();
     if (verified_for_host(certificate, host.c_str()))
         webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
     g_object_unref(certificate);
@@ -58,15 +67,14 @@ void accept_dev_server_certificate(WebKitWebContext* context) {
 
 gboolean accept_dev_ca_certificate(WebKitWebView* view, const gchar* failing_uri, GTlsCertificate* certificate,
                                    GTlsCertificateFlags, gpointer) {
-    GUri* uri = g_uri_parse(failing_uri, G_URI_FLAGS_NONE, nullptr);
-    if (!uri) return FALSE;
-    bool accepted = verified_for_host(certificate, g_uri_get_host(uri));
+    auto failing = parse_url(failing_uri ? failing_uri : "");
+    if (!failing || dev_chat_host().empty() || failing.value().host != dev_chat_host()) return FALSE;
+    const char* host = dev_chat_host().c_str();
+    const bool accepted = verified_for_host(certificate, host);
     if (accepted) {
-        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate,
-                                                          g_uri_get_host(uri));
+        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host);
         webkit_web_view_load_uri(view, failing_uri);
     }
-    g_uri_unref(uri);
     return accepted;  // otherwise WebKit shows its usual TLS error
 }
 

@@ -1,6 +1,7 @@
 // The local origin on Linux: the `orvel` URI scheme, registered once per web
-// context as secure and CORS-enabled, answering every orvel://localhost/...
-// request through the portable handler. Each web view carries its own
+// context as secure and CORS-enabled, answering every orvel: request: the exact
+// local origin orvel://localhost through the portable handler, every other
+// spelling with the handler's error. Each web view carries its own
 // window origin, fixed when the view is created.
 #include <gio/gio.h>
 #include <libsoup/soup.h>
@@ -64,7 +65,15 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
         g_error_free(error);
         return;
     }
-    finish(request, answer_local_request(*context, webkit_uri_scheme_request_get_uri(request)));
+    // Every orvel: address comes here, so none reaches the network; only the
+    // exact local origin is served from the embedded assets.
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    const std::string address = uri ? uri : "";
+    if (!is_local_origin(address, LocalOrigin::of_this_platform())) {
+        finish(request, local_error_response(*context, "not the local origin: " + address));
+        return;
+    }
+    finish(request, answer_local_request(*context, address));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // handler "ipc", registered with a reply so that the answer goes back as the
 // reply to the very message rather than as a script run afterwards. The
 // calling page's address is the one the web view committed last.
-#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app.h"
+#include "bridge/bridge_message.h"
 #include "bridge/call_answer.h"
 #include "bridge/embedded_scripts.h"
 #include "bridge/init_scripts.h"
@@ -67,7 +70,52 @@ private:
 };
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebKitPage*>(data)->document_committed();
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    auto* page = static_cast<WebKitPage*>(data);
+    page->document_committed();
+    // What the old document registered goes with it.
+    bridge::document_committed(page->app(), *page);
+}
+
+std::string_view bytes_view(GBytes* bytes) {
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    return {data ? data : "", size};
+}
+
+std::string bytes_of_string(JSCValue* value) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(value);
+    std::string text(bytes_view(bytes));
+    g_bytes_unref(bytes);
+    return text;
+}
+
+struct MessageEnds {
+    std::size_t length = 0;  // in UTF-16 units, at most the UTF-8 length
+    std::string head, tail;
+};
+
+// When the message's length alone puts it over the limit, its two ends and
+// nothing more: the message itself is then never converted. The value lives
+// in the shell's own script context, not the page's, so no page script can
+// change what `length` or `slice` do here.
+std::optional<MessageEnds> ends_if_oversized(JSCContext* context, JSCValue* value) {
+    JSCValue* measure = jsc_context_evaluate(
+        context, "(function (s, n, e) { return s.length > n ? [s.length, s.slice(0, e), s.slice(-e)] : null; })", -1);
+    JSCValue* ends = jsc_value_function_call(measure, JSC_TYPE_VALUE, value, G_TYPE_DOUBLE,
+                                             static_cast<double>(bridge::kMaxMessageBytes), G_TYPE_DOUBLE,
+                                             static_cast<double>(bridge::kEnvelopeEndBytes), G_TYPE_NONE);
+    g_object_unref(measure);
+    std::optional<MessageEnds> found;
+    if (ends && jsc_value_is_array(ends)) {
+        JSCValue* parts[3];
+        for (guint i = 0; i < 3; ++i) parts[i] = jsc_value_object_get_property_at_index(ends, i);
+        found = MessageEnds{static_cast<std::size_t>(jsc_value_to_double(parts[0])), bytes_of_string(parts[1]),
+                            bytes_of_string(parts[2])};
+        for (JSCValue* part : parts) g_object_unref(part);
+    }
+    if (ends) g_object_unref(ends);
+    return found;
 }
 
 gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
@@ -75,14 +123,19 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value, WebKitScript
     JSCContext* context = jsc_value_get_context(value);
     std::optional<bridge::CallAnswer> answer;
     if (jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        answer = bridge::handle_page_message(page->app(), *page, text ? text : "");
-        g_free(text);
+        if (auto ends = ends_if_oversized(context, value)) {
+            answer = bridge::handle_unread_page_message(page->app(), *page, ends->length, ends->head, ends->tail);
+        } else {
+            // As bytes: a U+0000 inside the text must not end it early.
+            GBytes* bytes = jsc_value_to_string_as_bytes(value);
+            answer = bridge::handle_page_message(page->app(), *page, bytes_view(bytes));
+            g_bytes_unref(bytes);
+        }
     } else {
-        std::fprintf(stderr, "orvel bridge: dropped a page message: not text\n");
+        page->app().drop_log.write("orvel bridge: dropped a page message: not text");
     }
-    // A dropped call is answered with null, which the bridge script ignores:
-    // the page learns nothing, not even that its call was refused.
+    // A dropped call is answered with null: the bridge script rejects its
+    // own call then, and the page learns nothing about why.
     JSCValue* out = answer ? jsc_value_new_string(context, bridge::answer_text(*answer).c_str()) : jsc_value_new_null(context);
     webkit_script_message_reply_return_value(reply, out);
     g_object_unref(out);

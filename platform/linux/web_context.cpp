@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app.h"
+#include "download_dialog.h"
 #include "shell/language_tag.h"
 #include "web_view_extensions.h"
 
@@ -57,6 +58,7 @@ Result<WebKitWebContext*> create_web_context(App& app) {
         webkit_web_context_set_preferred_languages(context, list.data());
     }
 
+    ask_before_downloads(context);
     if (auto registered = register_local_origin(context, app); !registered) {
         g_object_unref(context);
         return registered.error();

@@ -1,6 +1,7 @@
 #include "web_view.h"
 
 #include "dev_ca_trust.h"
+#include "top_frame_guard.h"
 #include "web_view_events.h"
 #include "web_view_extensions.h"
 #include "web_view_settings.h"
@@ -24,6 +25,7 @@ Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitW
     g_object_unref(content);
 
     connect_web_view_events(view);
+    guard_top_frame(view);
     trust_dev_ca(view);
     attach_local_origin({app, spec, view, content});
     if (auto installed = install_page_bridge({app, spec, view, content}); !installed) {
@@ -40,7 +42,7 @@ std::string window_start_uri(const WindowSpec& spec) {
 }
 
 void navigate_to_window_url(WebKitWebView* view, const WindowSpec& spec) {
-    webkit_web_view_load_uri(view, window_start_uri(spec).c_str());
+    load_uri_from_shell(view, window_start_uri(spec).c_str());
 }
 
 }  // namespace orvel::linux_shell
