@@ -62,16 +62,24 @@ cmake --preset linux-asan -DORVEL_WERROR=ON
 cmake --build --preset linux-asan -j "$jobs"
 ctest --preset linux-asan -j "$jobs"
 
-tier "fuzzing the local origin (libFuzzer under ASan/UBSan, 60 s)"
-# Fails on any crash, sanitizer report, leak or broken answer rule; the
-# input that found it is left in build/fuzz/artifacts/.
+tier "fuzzing (libFuzzer under ASan/UBSan): local origin 60 s, page messages 40 s, URL classifier, label glob, versions 20 s each"
+# Fails on any crash, sanitizer report, leak or broken rule; the input that
+# found it is left in build/fuzz/artifacts/.
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
-mkdir -p build/fuzz/corpus build/fuzz/artifacts
-build/fuzz/tests/fuzz/orvel_local_origin_fuzz -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ build/fuzz/corpus tests/fuzz/seeds \
-  > build/fuzz/fuzz.log 2>&1 || { cat build/fuzz/fuzz.log; echo "fuzzing found a fault"; exit 1; }
-tail -n 7 build/fuzz/fuzz.log
+mkdir -p build/fuzz/artifacts
+fuzz() {  # target, seconds
+  mkdir -p "build/fuzz/corpus/$1"
+  "build/fuzz/tests/fuzz/orvel_$1_fuzz" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/artifacts/$1-" "build/fuzz/corpus/$1" "tests/fuzz/seeds/$1" \
+    > "build/fuzz/$1.log" 2>&1 || { tail -n 60 "build/fuzz/$1.log"; echo "fuzzing $1 found a fault"; exit 1; }
+  echo "$1: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$1.log" | awk '{print $2}') executions, no findings"
+}
+fuzz local_origin 60
+fuzz page_message 40
+fuzz url_origin 20
+fuzz label_pattern 20
+fuzz semver 20
 
 tier "windows: cross build, executable checks, Windows unit tests and orvel.exe under Wine"
 cmake --preset windows -DORVEL_WERROR=ON

@@ -1,0 +1,143 @@
+// libFuzzer target for the whole native side of a page call: decode, key
+// check, admission and dispatch over the real command groups, from a
+// recording page in a recording window. The first input byte picks the page
+// (local or remote, in `main` or another window) and whether the rest is the
+// whole message or the arguments of a call with the right key; the next
+// bytes pick the command. Beyond crashes and sanitizer reports it traps when
+// an answer breaks a rule the bridge promises.
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app.h"
+#include "bridge/bridge_message.h"
+#include "bridge/page.h"
+#include "bridge/page_call.h"
+#include "bridge/page_lifecycle.h"
+#include "refusal_texts.h"
+#include "shell/headless_window_loop.h"
+
+namespace {
+
+using namespace orvel;
+
+constexpr const char* kKey = "rT0(Xb.Wq[8/Zk@e!4}m";
+
+void check(bool rule) {
+    if (!rule) __builtin_trap();
+}
+
+class RecordingWindow final : public shell::WindowQueries {
+public:
+    std::string label_ = "main";
+    shell::WindowFlags flags_;
+    std::string label() const override { return label_; }
+    std::string title() const override { return "Orvel"; }
+    shell::PhysicalPoint inner_position() const override { return {10, 40}; }
+    shell::PhysicalPoint outer_position() const override { return {0, 0}; }
+    shell::PhysicalSize inner_size() const override { return {1200, 800}; }
+    shell::PhysicalSize outer_size() const override { return {1220, 850}; }
+    double scale_factor() const override { return 1.25; }
+    shell::WindowFlags flags() const override { return flags_; }
+    shell::Theme theme() const override { return shell::Theme::Light; }
+    std::vector<shell::MonitorInfo> monitors() const override {
+        return {{"DP-1", {0, 0}, {1920, 1080}, {0, 0}, {1920, 1040}, 1.0}};
+    }
+    std::optional<shell::MonitorInfo> current_monitor() const override { return monitors()[0]; }
+    std::optional<shell::MonitorInfo> primary_monitor() const override { return std::nullopt; }
+    std::optional<shell::PhysicalPoint> cursor_position() const override { return std::nullopt; }
+    void toggle_maximize() override { flags_.maximized = !flags_.maximized; }
+};
+
+class RecordingPage final : public bridge::Page {
+public:
+    std::string address_;
+    RecordingWindow window_;
+    std::vector<std::string> scripts;
+    std::string address() const override { return address_; }
+    std::string webview_label() const override { return window_.label_; }
+    shell::WindowQueries& window() override { return window_; }
+    shell::PhysicalPoint webview_position() const override { return {0, 0}; }
+    shell::PhysicalSize webview_size() const override { return {1200, 800}; }
+    void run_script(const std::string& script) override { scripts.push_back(script); }
+};
+
+App& the_app() {
+    static std::shared_ptr<App> app = [] {
+        shell::Platform platform;
+        platform.os_name = "linux";
+        platform.create_window_loop = []() -> Result<std::unique_ptr<shell::WindowLoop>> {
+            return std::unique_ptr<shell::WindowLoop>(std::make_unique<shell::HeadlessWindowLoop>());
+        };
+        auto context = build_app_context(EmbeddedAssets{}, {}).value();
+        return assemble(std::move(context), AssemblySettings{.bridge_key = kKey, .os_name = "linux"}, platform).value();
+    }();
+    return *app;
+}
+
+const char* const kAddresses[] = {
+    "orvel://localhost/index.html", "https://chat.orvel.com/chat", "orvel://localhost:8080/",
+    "orvel://x@localhost/", "about:blank", "",
+};
+
+// A sample of commands, every group among them, and names that are not.
+const char* const kCommands[] = {
+    "plugin:app|version", "plugin:app|register_listener", "plugin:app|remove_listener",
+    "plugin:window|title", "plugin:window|inner_size", "plugin:window|monitor_from_point",
+    "plugin:window|internal_toggle_maximize", "plugin:window|current_monitor", "plugin:window|set_size",
+    "plugin:webview|get_all_webviews", "plugin:webview|webview_position", "plugin:event|listen",
+    "plugin:event|unlisten", "plugin:event|emit", "plugin:event|emit_to", "plugin:path|resolve_directory",
+    "plugin:path|resolve", "plugin:path|normalize", "plugin:path|join", "plugin:path|dirname",
+    "plugin:path|extname", "plugin:path|basename", "plugin:path|is_absolute", "plugin:resources|close",
+    "plugin:__orvel_channel__|fetch", "plugin:image|new", "plugin:menu|new", "plugin:tray|new", "greet",
+    "plugin:nosuch|x", "plugin:window|title|x",
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    App& app = the_app();
+    RecordingPage page;
+    page.address_ = kAddresses[(data[0] >> 1) % std::size(kAddresses)];
+    if (data[0] & 0x40) page.window_.label_ = "other";
+    const bool whole_message = data[0] & 1;
+    const char* command = kCommands[data[1] % std::size(kCommands)];
+    const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    bridge::page_opened(app, page);
+    std::string text;
+    if (whole_message) {
+        text = rest;
+    } else {
+        text = std::string("{\"id\":12,\"cmd\":\"") + command + "\",\"args\":" + std::string(rest) + ",\"key\":\"" +
+               kKey + "\"}";
+    }
+    auto answer = bridge::handle_page_message(app, page, text);
+    // Whatever happened, an event emitted now reaches only what this page
+    // registered, through a well-formed script.
+    app.events.emit("probe", nullptr);
+    bridge::page_closed(app, page);
+
+    const bool key_given = text.find(kKey) != std::string::npos;
+    if (answer) {
+        const std::string answer_text = bridge::answer_text(*answer);
+        check(bridge::parse_json(answer_text).has_value());
+        for (char c : answer_text) check(static_cast<unsigned char>(c) < 0x80);
+        // Only a page that had the key gets an answer, and the key never
+        // shows in it unless the page itself put it in its arguments.
+        check(key_given);
+        check(answer_text.find(kKey) == std::string::npos || rest.find(kKey) != std::string_view::npos);
+        if (!whole_message) check(answer->id == 12);
+        // A page that is not local, or not in `main`, is refused every command
+        // but the channel fetch.
+        const bool local = page.address_ == std::string("orvel://localhost/index.html") && page.window_.label_ == "main";
+        if (!local && !whole_message && std::string_view(command) != "plugin:__orvel_channel__|fetch")
+            check(!answer->ok && answer->value == not_allowed_text(command));
+    }
+    for (const std::string& script : page.scripts) check(script.find(kKey) == std::string::npos || key_given);
+    return 0;
+}
