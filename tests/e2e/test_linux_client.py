@@ -6,10 +6,8 @@ ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import urllib.request
 
@@ -18,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
 
 from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
+from x11_session import Client, VirtualDisplay, drag_file_onto, wait_until  # noqa: E402
 
 CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
 CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
@@ -194,29 +192,7 @@ class FileDropTest(ClientTest):
         with open(dropped, "w") as note:
             note.write("dropped\n")
 
-        # A real drag from another X client: PyGObject from the system Python.
-        source = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "drag_source.py"), dropped],
-                                  env=display.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        said = []
-        reader = threading.Thread(target=lambda: said.extend(line.strip() for line in source.stdout), daemon=True)
-        reader.start()
-        try:
-            wait_until(lambda: "ready" in said, 30, "the drag source window")
-            source_window = wait_until(lambda: display.visible_windows(source.pid), 30, "the drag source window")[0]
-            target = display.geometry(client.window)
-            display.run("xdotool", "mousemove", "--window", str(source_window), "100", "60", "mousedown", "1")
-            start_x, start_y = 100, 60
-            end_x, end_y = target["x"] + 600, target["y"] + 400
-            for step in range(1, 21):
-                display.run("xdotool", "mousemove", str(start_x + (end_x - start_x) * step // 20),
-                            str(start_y + (end_y - start_y) * step // 20))
-            display.run("xdotool", "mouseup", "1")
-            wait_until(lambda: any(line.startswith("drag-end") for line in said), 30, "the end of the drag")
-        finally:
-            source.terminate()
-            source.wait()
-            reader.join()
-            source.stdout.close()
+        said = drag_file_onto(display, client.window, dropped)
         # The shell's drop target took the file: it asked for the data and accepted the drop.
         self.assertIn("data-requested", said)
         self.assertIn("drag-end ok", said)

@@ -5,6 +5,7 @@ standard X tools (xdotool, xwininfo, xprop, wmctrl)."""
 import os
 import re
 import subprocess
+import threading
 import tempfile
 import time
 
@@ -103,6 +104,36 @@ class VirtualDisplay:
         self.run("wmctrl", "-i", "-c", hex(window))
 
 
+def drag_file_onto(display, window, path):
+    """Drags `path` from another X client (drag_source.py, with the system
+    Python's PyGObject) onto the middle of `window`; returns what the source
+    said ("data-requested", "drag-end ok" or "drag-end failed")."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    source = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "drag_source.py"), path],
+                              env=display.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    said = []
+    reader = threading.Thread(target=lambda: said.extend(line.strip() for line in source.stdout), daemon=True)
+    reader.start()
+    try:
+        wait_until(lambda: "ready" in said, 30, "the drag source window")
+        source_window = wait_until(lambda: display.visible_windows(source.pid), 30, "the drag source window")[0]
+        target = display.geometry(window)
+        display.run("xdotool", "mousemove", "--window", str(source_window), "100", "60", "mousedown", "1")
+        start_x, start_y = 100, 60
+        end_x, end_y = target["x"] + 600, target["y"] + 400
+        for step in range(1, 21):
+            display.run("xdotool", "mousemove", str(start_x + (end_x - start_x) * step // 20),
+                        str(start_y + (end_y - start_y) * step // 20))
+        display.run("xdotool", "mouseup", "1")
+        wait_until(lambda: any(line.startswith("drag-end") for line in said), 30, "the end of the drag")
+    finally:
+        source.terminate()
+        source.wait()
+        reader.join()
+        source.stdout.close()
+    return said
+
+
 class Client:
     """The real client on the display, with its own browsing-data folders."""
 
@@ -110,6 +141,7 @@ class Client:
         env = dict(display.env,
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
+                   XDG_CONFIG_HOME=os.path.join(data_root, "config"),
                    HOME=data_root,
                    # Xvfb has no GPU; WebKit's DMA-BUF renderer needs one.
                    WEBKIT_DISABLE_DMABUF_RENDERER="1")

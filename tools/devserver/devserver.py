@@ -23,7 +23,9 @@ import dev_certs
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_BODY = 64 * 1024
 ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-local",
-           "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page"}
+           "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page", "enter-local-page",
+           "enter-local-page-other-form", "fetch-local-other-forms", "open-local-drop-listener", "arm-callbacks",
+           "download"}
 
 
 class Recorder:
@@ -126,6 +128,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                        [("Access-Control-Allow-Origin", "*")])
         elif path == "/test/reports":
             self._json(self.recorder.records())
+        elif path == "/download":
+            # An attachment whose suggested name tries to leave the folder.
+            self.recorder.add({"kind": "request", "path": path})
+            self._send(200, "downloaded text\n", "application/octet-stream",
+                       [("Content-Disposition", 'attachment; filename="../orvel-report.txt"')])
         elif path == "/popup":
             self.recorder.add({"kind": "request", "path": path})
             self._send(200, "<!doctype html><title>popup</title>popup", "text/html; charset=utf-8")
