@@ -6,7 +6,7 @@
 
 namespace orvel {
 
-CommandGroup::CommandGroup(std::string name, std::source_location where) : name_(std::move(name)) {
+CommandGroup::CommandGroup(std::string name, SourcePosition where) : name_(std::move(name)) {
     for (std::string_view reserved : kReservedGroupNames)
         if (name_ == reserved) die("command group name `" + name_ + "` is reserved", where);
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "source_position.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +52,7 @@ inline constexpr const char* kReservedGroupNames[] = {"core", "orvel"};
 class CommandGroup {
 public:
     // A reserved name is a fatal error, reported at the caller's position.
-    explicit CommandGroup(std::string name, std::source_location where = std::source_location::current());
+    explicit CommandGroup(std::string name, SourcePosition where = SourcePosition::current());
     virtual ~CommandGroup() = default;
     CommandGroup(const CommandGroup&) = delete;
     CommandGroup& operator=(const CommandGroup&) = delete;

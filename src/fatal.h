@@ -2,7 +2,7 @@
 // the source position of the failing step. There is no log file.
 #pragma once
 
-#include <source_location>
+#include "source_position.h"
 #include <string>
 #include <string_view>
 
@@ -15,9 +15,9 @@ void set_thread_role(std::string role);
 const std::string& thread_role();
 
 // Writes the report and returns; for a thread that hands the failure on.
-void report_fatal(std::string_view message, std::source_location where = std::source_location::current());
+void report_fatal(std::string_view message, SourcePosition where = SourcePosition::current());
 
 // Writes the report and ends the process with status 101.
-[[noreturn]] void die(std::string_view message, std::source_location where = std::source_location::current());
+[[noreturn]] void die(std::string_view message, SourcePosition where = SourcePosition::current());
 
 }  // namespace orvel

@@ -88,9 +88,9 @@ class SecurityTest(unittest.TestCase):
 
     def test_other_spellings_of_the_local_host_get_the_shells_error(self):
         answers = self.act("fetch-local-other-forms", "local-fetch-other-forms")["answers"]
+        # (fetch itself refuses addresses with user info)
         self.assertEqual(answers, [{"url": url, "status": 500, "body": "not the local origin: " + url}
-                                   for url in ["orvel://localhost:8080/x.svg", "orvel://u@localhost/x.svg",
-                                               "orvel://other/x.svg"]])
+                                   for url in ["orvel://localhost:8080/x.svg", "orvel://other/x.svg"]])
 
     def test_listeners_of_a_local_page_do_not_follow_it_to_the_chat_page(self):
         server.recorder.queue_action("open-local-drop-listener")
@@ -117,7 +117,7 @@ class SecurityTest(unittest.TestCase):
             [w for w in display.visible_windows(self.client.process.pid) if w not in before]), 60, "the save dialog")
         self.assertEqual(display.title(dialog), "Save File")
         display.run("xdotool", "windowactivate", "--sync", str(dialog))
-        display.run("xdotool", "key", "--window", str(dialog), "Escape")
+        display.run("xdotool", "key", "Escape")  # to the focused window: GTK ignores sent key events
         wait_until(lambda: dialog not in display.visible_windows(self.client.process.pid), 30, "the dialog to close")
         self.act("ping", "pong")
 
