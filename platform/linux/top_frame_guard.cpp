@@ -64,7 +64,7 @@ void guard_top_frame(WebKitWebView* view) {
 }
 
 void load_uri_from_shell(WebKitWebView* view, const char* uri) {
-    state_of(view).shell_load = uri;
+    if (auto* state = static_cast<GuardState*>(g_object_get_data(G_OBJECT(view), kStateKey))) state->shell_load = uri;
     webkit_web_view_load_uri(view, uri);
 }
 
