@@ -12,6 +12,7 @@
 #include "local_origin.h"
 #include "local_request.h"
 #include "shell/browser_args.h"
+#include "shell/navigation_guard.h"
 #include "shell/window_origin.h"
 #include "wide_text.h"
 
@@ -59,8 +60,7 @@ std::optional<ResourceAnswer> answer_locally(const App& app, const std::string& 
 // A page may not take the top frame into the local origin: only a local
 // document, or the shell itself, goes there.
 bool page_may_navigate(const std::string& target, const std::string& shown) {
-    const LocalOrigin local = LocalOrigin::of_this_platform();
-    return !names_local_host(target, local) || is_local_origin(shown, local);
+    return shell::may_navigate_top_frame({shown, target, false}, LocalOrigin::of_this_platform());
 }
 
 Json drop_payload(const FileDrop& drop) {
