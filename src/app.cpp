@@ -44,6 +44,7 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
     auto loop = platform.create_window_loop();
     if (!loop) return loop.error();
     app->loop = std::move(loop).value();
+    app->decode_image = platform.decode_image;
 
     for (auto& group : builtin_groups())
         if (auto done = register_group(*app, std::move(group)); !done) return done.error();

@@ -13,7 +13,10 @@
 #include "app_context.h"
 #include "bridge/drop_log.h"
 #include "bridge/event_hub.h"
+#include "bridge/menu/window_menus.h"
+#include "bridge/resources/resource_table.h"
 #include "command_group.h"
+#include "shell/image_decoder.h"
 #include "shell/platform.h"
 #include "shell/window_events.h"
 #include "shell/window_loop.h"
@@ -60,6 +63,9 @@ public:
     CommandGroupList groups;                 // in registration order
     bridge::EventHub events;                 // page event subscriptions, UI thread only
     bridge::DropLog drop_log;                // lines about dropped page messages, rate-limited
+    bridge::ResourceTable resources;         // images and menus pages made, UI thread only
+    bridge::WindowMenus window_menus;        // which menu is which window's bar
+    shell::ImageDecoder decode_image;        // the platform's PNG and ICO decoder
     std::unique_ptr<shell::WindowLoop> loop;
     shell::WindowEventHub window_events;     // file drops and other window events, for the bridge
     std::vector<std::string> command_line;   // recorded bookkeeping; never read

@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "fatal.h"
 #include "main_window.h"
+#include "native_menu_linux.h"
 #include "web_context.h"
 
 namespace orvel::linux_shell {
@@ -55,6 +56,8 @@ Result<void> GtkWindowLoop::create_window(App& app, const WindowSpec& spec) {
         if (!context) return context.error();
         web_context_ = context.value();
     }
+    product_name_ = app.product.name;
+    product_version_ = app.product.version.to_string();
     auto window = open_main_window(app, spec, web_context_, *this);
     if (!window) return window.error();
     windows_[spec.label] = window.value();
@@ -82,6 +85,29 @@ void GtkWindowLoop::close_all_windows() {
     std::vector<GtkWindow*> open;
     for (auto& [label, window] : windows_) open.push_back(window);
     for (GtkWindow* window : open) gtk_window_close(window);
+}
+
+}  // namespace orvel::linux_shell
+
+namespace orvel::linux_shell {
+
+GtkWindow* GtkWindowLoop::find_window(const std::string& label) const {
+    auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+Result<void> GtkWindowLoop::set_window_menu(const std::string& label, std::optional<shell::MenuView> menu) {
+    GtkWindow* window = find_window(label);
+    if (!window) return make_error("menu error", "window not found");
+    set_menu_bar(window, menu, MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
+    return {};
+}
+
+Result<void> GtkWindowLoop::popup_menu(const std::string& label, shell::MenuView menu,
+                                       std::optional<shell::PhysicalPoint> at) {
+    GtkWindow* window = find_window(label);
+    if (!window) return make_error("menu error", "window not found");
+    return show_context_menu(window, menu, at, MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
 }
 
 }  // namespace orvel::linux_shell

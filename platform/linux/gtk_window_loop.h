@@ -27,6 +27,9 @@ public:
     int run(std::function<Result<void>()> on_start) override;
     Result<void> create_window(App& app, const WindowSpec& spec) override;
     void exit(int code) override;
+    Result<void> set_window_menu(const std::string& label, std::optional<shell::MenuView> menu) override;
+    Result<void> popup_menu(const std::string& label, shell::MenuView menu,
+                            std::optional<shell::PhysicalPoint> at) override;
 
     // A window was destroyed; with none left the loop ends with 0.
     void forget_window(const std::string& label);
@@ -35,9 +38,11 @@ public:
 
 private:
     GtkWindowLoop() = default;
+    GtkWindow* find_window(const std::string& label) const;
 
     std::map<std::string, GtkWindow*> windows_;
     WebKitWebContext* web_context_ = nullptr;  // made with the first web view
+    std::string product_name_, product_version_;  // for the about item of menus
     std::function<Result<void>()> on_start_;
     int exit_code_ = 0;
     bool exit_requested_ = false;

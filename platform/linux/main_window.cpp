@@ -5,6 +5,7 @@
 #include "app.h"
 #include "file_drop_target.h"
 #include "gtk_window_loop.h"
+#include "native_menu_linux.h"
 #include "web_view.h"
 #include "window_icon.h"
 #include "window_placement.h"
@@ -71,8 +72,13 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, WebKitWebC
         return view.error();
     }
     GtkWidget* view_widget = GTK_WIDGET(view.value());
-    gtk_container_add(GTK_CONTAINER(window), view_widget);
+    // A box, so that a menu bar can go above the web view later.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_end(GTK_BOX(box), view_widget, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
+    set_window_content(window, GTK_BOX(box), view_widget);
     gtk_widget_show(view_widget);
+    gtk_widget_show(box);
     if (spec.dragDropEnabled) install_file_drop_target(window, view.value(), app.window_events, spec.label);
 
     g_signal_connect_data(widget, "destroy", G_CALLBACK(on_window_destroyed), new WindowRecord{&loop, spec.label},

@@ -9,6 +9,7 @@
 
 #include "embedded_logo.h"
 #include "gtk_window_loop.h"
+#include "image_decoder_linux.h"
 #include "shell/platform.h"
 #include "window_icon.h"
 
@@ -65,6 +66,7 @@ Platform native_platform() {
         .load_default_window_icon =
             [] { return linux_shell::decode_window_icon(linux_shell::embedded_logo_png(), linux_shell::kWindowIconSize); },
         .create_window_loop = linux_shell::GtkWindowLoop::create,
+        .decode_image = linux_shell::decode_image,
         .os_name = "linux",
     };
 }

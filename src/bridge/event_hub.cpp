@@ -45,6 +45,17 @@ void EventHub::emit(std::string_view event, const Json& payload, std::optional<s
         if (target && l.page->webview_label() != *target && l.page->window().label() != *target) continue;
         due.push_back(l);
     }
+    deliver(due, payload);
+}
+
+void EventHub::emit_to_page(const Page& page, std::string_view event, const Json& payload) {
+    std::vector<Listener> due;
+    for (const auto& l : listeners_)
+        if (l.page == &page && l.event == event) due.push_back(l);
+    deliver(due, payload);
+}
+
+void EventHub::deliver(const std::vector<Listener>& due, const Json& payload) {
     for (const auto& l : due) {
         Json data = {{"event", l.event}, {"id", l.id}, {"payload", payload}};
         l.page->run_script("window.__ORVEL_BRIDGE__.runCallback(" + std::to_string(l.handler) + ", " +

@@ -43,6 +43,9 @@ public:
     // window or web view has that label.
     void emit(std::string_view event, const Json& payload, std::optional<std::string_view> target = std::nullopt);
 
+    // Delivers to the listeners of `event` in one page only.
+    void emit_to_page(const Page& page, std::string_view event, const Json& payload);
+
     std::vector<Page*> pages() const { return pages_; }
 
 private:
@@ -52,6 +55,8 @@ private:
         std::string event;
         std::int64_t handler;
     };
+    void deliver(const std::vector<Listener>& due, const Json& payload);
+
     std::vector<Page*> pages_;
     std::vector<Listener> listeners_;
     std::uint64_t next_id_ = 1;

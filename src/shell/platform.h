@@ -13,6 +13,7 @@
 
 #include "icon/rgba_image.h"
 #include "result.h"
+#include "shell/image_decoder.h"
 #include "shell/window_loop.h"
 
 namespace orvel::shell {
@@ -33,6 +34,8 @@ struct Platform {
     // Creates the window loop; also makes the process DPI-aware and records
     // whether a web view runtime is present.
     std::function<Result<std::unique_ptr<WindowLoop>>()> create_window_loop;
+    // Decodes PNG and ICO files for the image commands.
+    ImageDecoder decode_image;
     // The operating system's name as pages are told it.
     std::string os_name;
 };

@@ -4,8 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "result.h"
+#include "shell/native_menu.h"
+#include "shell/window_queries.h"
 #include "window_spec.h"
 
 namespace orvel {
@@ -31,6 +35,21 @@ public:
 
     // Asks the loop to end with `code`.
     virtual void exit(int code) = 0;
+
+    // Shows `menu` as the menu bar of window `label`, replacing any other;
+    // nothing takes the bar away.
+    virtual Result<void> set_window_menu(const std::string& label, std::optional<MenuView> menu) {
+        (void)label, (void)menu;
+        return make_error("menu error", "this window shell has no menus");
+    }
+
+    // Shows `menu` as a context menu of window `label`, at `at` (client area,
+    // physical pixels) or else at the cursor. Returns at once; a choice
+    // arrives later through the entry's `activate`.
+    virtual Result<void> popup_menu(const std::string& label, MenuView menu, std::optional<PhysicalPoint> at) {
+        (void)label, (void)menu, (void)at;
+        return make_error("menu error", "this window shell has no menus");
+    }
 };
 
 }  // namespace orvel::shell

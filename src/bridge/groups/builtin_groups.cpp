@@ -3,16 +3,6 @@
 #include "bridge/groups/builtin_groups.h"
 
 namespace orvel {
-namespace {
-
-// A registered group that has no commands yet: its granted commands answer
-// "Command ... not found".
-class EmptyGroup final : public CommandGroup {
-public:
-    using CommandGroup::CommandGroup;
-};
-
-}  // namespace
 
 CommandGroupList make_builtin_groups() {
     CommandGroupList groups;
@@ -22,8 +12,8 @@ CommandGroupList make_builtin_groups() {
     groups.push_back(bridge::make_webview_group());
     groups.push_back(bridge::make_app_group());
     groups.push_back(bridge::make_resources_group());
-    groups.emplace_back(new EmptyGroup("image"));  // a fatal name check reports this line
-    groups.emplace_back(new EmptyGroup("menu"));
+    groups.push_back(bridge::make_image_group());
+    groups.push_back(bridge::make_menu_group());
     return groups;
 }
 

@@ -10,6 +10,8 @@ namespace orvel::bridge {
 
 std::unique_ptr<CommandGroup> make_app_group();
 std::unique_ptr<CommandGroup> make_event_group();
+std::unique_ptr<CommandGroup> make_image_group();
+std::unique_ptr<CommandGroup> make_menu_group();
 std::unique_ptr<CommandGroup> make_path_group();
 std::unique_ptr<CommandGroup> make_resources_group();
 std::unique_ptr<CommandGroup> make_webview_group();
