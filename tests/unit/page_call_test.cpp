@@ -2,6 +2,10 @@
 // dispatch to the real command groups, answer. The page and its window are
 // small fixtures; the application, access record and groups are the real ones.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app.h"
 #include "bridge/bridge_message.h"
@@ -9,56 +13,16 @@
 #include "bridge/event_hub.h"
 #include "bridge/page.h"
 #include "bridge/page_call.h"
+#include "bridge/page_lifecycle.h"
+#include "image_bytes.h"
+#include "fixture_page.h"
 #include "shell/headless_window_loop.h"
 
 namespace orvel::bridge {
 namespace {
 
 constexpr const char* kKey = "rT0(Xb.Wq[8/Zk@e!4}m";
-constexpr const char* kLocalPage = "orvel://localhost/index.html";
 constexpr const char* kChatPage = "https://chat.orvel.com/chat";
-
-class FixtureWindow final : public shell::WindowQueries {
-public:
-    std::string label_ = "main";
-    shell::WindowFlags flags_;
-    int toggles = 0;
-
-    std::string label() const override { return label_; }
-    std::string title() const override { return "Orvel"; }
-    shell::PhysicalPoint inner_position() const override { return {110, 140}; }
-    shell::PhysicalPoint outer_position() const override { return {100, 100}; }
-    shell::PhysicalSize inner_size() const override { return {1200, 800}; }
-    shell::PhysicalSize outer_size() const override { return {1220, 850}; }
-    double scale_factor() const override { return 1.5; }
-    shell::WindowFlags flags() const override { return flags_; }
-    shell::Theme theme() const override { return shell::Theme::Dark; }
-    std::vector<shell::MonitorInfo> monitors() const override {
-        return {{"DP-1", {0, 0}, {1920, 1080}, {0, 0}, {1920, 1040}, 1.0},
-                {std::nullopt, {1920, 0}, {2560, 1440}, {1920, 0}, {2560, 1440}, 1.5}};
-    }
-    std::optional<shell::MonitorInfo> current_monitor() const override { return monitors()[0]; }
-    std::optional<shell::MonitorInfo> primary_monitor() const override { return monitors()[0]; }
-    std::optional<shell::PhysicalPoint> cursor_position() const override { return shell::PhysicalPoint{5, 6}; }
-    void toggle_maximize() override {
-        ++toggles;
-        flags_.maximized = !flags_.maximized;
-    }
-};
-
-class FixturePage final : public Page {
-public:
-    std::string address_ = kLocalPage;
-    FixtureWindow window_;
-    std::vector<std::string> scripts;
-
-    std::string address() const override { return address_; }
-    std::string webview_label() const override { return window_.label_; }
-    shell::WindowQueries& window() override { return window_; }
-    shell::PhysicalPoint webview_position() const override { return {0, 0}; }
-    shell::PhysicalSize webview_size() const override { return {1200, 800}; }
-    void run_script(const std::string& script) override { scripts.push_back(script); }
-};
 
 std::shared_ptr<App> make_app() {
     shell::Platform platform = shell::native_platform();
@@ -127,8 +91,9 @@ TEST_F(PageCallTest, AnswersAndRefusals) {
         {kLocalPage, "plugin:path|join", Json{{"paths", {"a", 1}}}, false, "join needs `paths`, a list of strings"},
         {kLocalPage, "plugin:resources|close", Json{{"rid", 4}}, false, "resource 4 not found"},
         {kLocalPage, "plugin:tray|new", nullptr, false, "plugin tray not found"},
-        {kLocalPage, "plugin:image|new", nullptr, false, "Command new not found"},
-        {kLocalPage, "plugin:menu|set_as_help_menu_for_nsapp", nullptr, false, "Command set_as_help_menu_for_nsapp not found"},
+        {kLocalPage, "plugin:image|new", nullptr, false, "new needs integers `width` and `height`"},
+        {kLocalPage, "plugin:menu|set_as_help_menu_for_nsapp", nullptr, false, "needs an integer `rid`"},
+        {kLocalPage, "plugin:menu|set_as_app_menu", Json{{"rid", 9}}, false, "resource 9 not found"},
         {kLocalPage, "plugin:window|set_size", nullptr, false, "Command plugin:window|set_size not allowed by ACL"},
         {kLocalPage, "plugin:window|start_dragging", nullptr, false, "Command plugin:window|start_dragging not allowed by ACL"},
         {kLocalPage, "greet", nullptr, false, "Command greet not found"},
@@ -299,6 +264,232 @@ TEST_F(PageCallTest, ANewDocumentInheritsNoListenerOfTheOldOne) {
     shell::FileDropEvent drop{shell::FileDropEvent::Kind::Drop, {"/home/u/secret.txt"}, {1, 1}};
     app->window_events.emit(shell::WindowEvent{"main", drop});
     EXPECT_TRUE(page.scripts.empty());
+}
+
+}  // namespace
+}  // namespace orvel::bridge
+
+namespace orvel::bridge {
+namespace {
+
+using test::Bytes;
+
+Json rgba_of(const Bytes& bytes) { return Json(bytes); }
+
+TEST_F(PageCallTest, ImagesRoundTripAndBadInputIsAnsweredClearly) {
+    // 2x1: opaque red, half-transparent blue.
+    const Bytes pixels{255, 0, 0, 255, 0, 0, 255, 128};
+    CallAnswer made = call("plugin:image|new", {{"width", 2}, {"height", 1}, {"rgba", rgba_of(pixels)}});
+    ASSERT_TRUE(made.ok) << made.value;
+    EXPECT_EQ(call("plugin:image|rgba", {{"rid", made.value}}).value, rgba_of(pixels));
+    EXPECT_EQ(call("plugin:image|size", {{"rid", made.value}}).value, (Json{{"width", 2}, {"height", 1}}));
+
+    // The same picture as PNG and as ICO, through the platform's decoder.
+    const Bytes png = test::png_file(2, 1, pixels);
+    const Bytes small_png = test::png_file(1, 1, {1, 1, 1, 1});
+    for (const Bytes& file : {png, test::ico_file({small_png, png}), test::ico_file({test::icon_bitmap(2, 1, pixels)})}) {
+        CallAnswer decoded = call("plugin:image|from_bytes", {{"bytes", rgba_of(file)}});
+        ASSERT_TRUE(decoded.ok) << decoded.value;
+        EXPECT_EQ(call("plugin:image|rgba", {{"rid", decoded.value}}).value, rgba_of(pixels));
+    }
+
+    Bytes cut = test::png_file(2, 2, pixels);  // the header says two rows; one was written
+    const std::pair<Json, const char*> bad[] = {
+        {{{"width", 2}, {"height", 1}, {"rgba", Json::array({1, 2, 3})}}, "`rgba` has 3 bytes; a 2x1 image needs 8"},
+        {{{"width", 1}, {"height", 1}, {"rgba", Json::array({1, 2, 3, 256})}}, "new needs `rgba`, a list of integers 0 to 255"},
+        {{{"width", 1}, {"height", 1}, {"rgba", Json::array({1, 2, 3, -1})}}, "new needs `rgba`, a list of integers 0 to 255"},
+        {{{"width", 0}, {"height", 1}, {"rgba", Json::array()}}, "the image is empty"},
+        {{{"width", 5000}, {"height", 5000}, {"rgba", Json::array()}},
+         "the image is too large: 5000x5000 is over the limit of 16 MiB of pixels"},
+        {{{"width", "2"}, {"height", 1}}, "new needs integers `width` and `height`"},
+    };
+    for (const auto& [args, text] : bad) EXPECT_EQ(call("plugin:image|new", args).value, text) << args;
+    EXPECT_EQ(call("plugin:image|from_bytes", {{"bytes", rgba_of(cut)}}).value, "the image is damaged and cannot be decoded");
+    EXPECT_EQ(call("plugin:image|from_bytes", {{"bytes", "iVBORw0KGgo="}}).value,
+              "from_bytes needs `bytes`, a list of integers 0 to 255");
+    EXPECT_EQ(call("plugin:image|from_bytes", {{"bytes", Json::array({'G', 'I', 'F', '8'})}}).value,
+              "the image format is not supported: only PNG and ICO are");
+
+    // Ids are the calling web view's, and go with its document.
+    FixturePage other;
+    auto from_other = handle_page_message(*app, other, message("plugin:image|size", {{"rid", made.value}}));
+    EXPECT_EQ(from_other->value, "resource " + made.value.dump() + " not found");
+    document_committed(*app, page);
+    EXPECT_EQ(call("plugin:image|size", {{"rid", made.value}}).value, "resource " + made.value.dump() + " not found");
+    CallAnswer again = call("plugin:image|new", {{"width", 1}, {"height", 1}, {"rgba", Json::array({1, 2, 3, 4})}});
+    EXPECT_TRUE(call("plugin:resources|close", {{"rid", again.value}}).ok);
+    EXPECT_EQ(call("plugin:resources|close", {{"rid", again.value}}).value, "resource " + again.value.dump() + " not found");
+}
+
+TEST_F(PageCallTest, ImagesFromPathTakeOnlyAnAbsolutePathToARegularFile) {
+    auto folder = std::filesystem::temp_directory_path() / ("orvel-image-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             static_cast<std::streamsize>(bytes.size()));
+        return (folder / name).string();
+    };
+    std::string png = write("icon.png", test::png_file(1, 1, {9, 8, 7, 6}));
+    std::string gif = write("icon.gif", {'G', 'I', 'F', '8', '9', 'a'});
+    std::filesystem::create_symlink(folder / "icon.png", folder / "link.png");
+
+    const std::pair<std::string, const char*> cases[] = {
+        {png, nullptr},
+        {(folder / "link.png").string(), nullptr},  // the user can name a link to a picture
+        {"icon.png", "`path` must be an absolute path"},
+        {"//server/share/icon.png", "`path` must be an absolute path"},
+        {(folder / "nothing.png").string(), "no file at `path`"},
+        {folder.string(), "`path` is not a regular file"},
+        {"/dev/zero", "`path` is not a regular file"},
+        {gif, "the image format is not supported: only PNG and ICO are"},
+        {"", "from_path needs a string `path`"},
+    };
+    for (const auto& [path, error] : cases) {
+        CallAnswer answer = call("plugin:image|from_path", {{"path", path}});
+        if (error) {
+            EXPECT_EQ(answer.value, error) << path;
+        } else {
+            ASSERT_TRUE(answer.ok) << path << ": " << answer.value;
+            EXPECT_EQ(call("plugin:image|rgba", {{"rid", answer.value}}).value, Json::array({9, 8, 7, 6}));
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+class MenuCallTest : public PageCallTest {
+protected:
+    shell::HeadlessWindowLoop& loop() { return static_cast<shell::HeadlessWindowLoop&>(*app->loop); }
+    Json made(const Json& args) {
+        CallAnswer answer = call("plugin:menu|new", args);
+        EXPECT_TRUE(answer.ok) << args << ": " << answer.value;
+        return answer.value["rid"];
+    }
+};
+
+TEST_F(MenuCallTest, AWindowMenuIsShownRebuiltAndChosenFrom) {
+    app->events.attach(page);
+    ASSERT_TRUE(call("plugin:event|listen", {{"event", "menu"}, {"handler", 5}}).ok);
+    Json open = made({{"kind", "item"}, {"id", "open"}, {"text", "Open"}, {"accelerator", "CmdOrCtrl+O"}});
+    Json wrap = made({{"kind", "check"}, {"id", "wrap"}, {"text", "Wrap"}});
+    Json file = made({{"kind", "submenu"}, {"text", "File"}, {"items", {open, wrap}}});
+    Json bar = made({{"kind", "menu"}, {"items", {file}}});
+    ASSERT_TRUE(call("plugin:menu|set_as_window_menu", {{"rid", bar}}).ok);
+
+    auto shown = [&]() -> const shell::MenuView& { return *loop().window_menus.at("main"); };
+    ASSERT_EQ(shown().entries.size(), 1u);
+    EXPECT_EQ(shown().entries[0].text, "File");
+    ASSERT_EQ(shown().entries[0].children.size(), 2u);
+    EXPECT_EQ(shown().entries[0].children[0].accelerator->key, "O");
+
+    // Changes show at once in the bar.
+    ASSERT_TRUE(call("plugin:menu|set_text", {{"rid", open}, {"text", "Open…"}}).ok);
+    EXPECT_EQ(shown().entries[0].children[0].text, "Open…");
+    ASSERT_TRUE(call("plugin:menu|set_enabled", {{"rid", open}, {"enabled", false}}).ok);
+    EXPECT_FALSE(shown().entries[0].children[0].enabled);
+    EXPECT_EQ(call("plugin:menu|items", {{"rid", file}}).value[0],
+              (Json{{"rid", open}, {"kind", "item"}, {"id", "open"}, {"text", "Open…"}, {"enabled", false},
+                    {"accelerator", "Ctrl+O"}}));
+    EXPECT_EQ(call("plugin:menu|get", {{"rid", bar}, {"id", "wrap"}}).value["rid"], wrap);
+
+    // Choosing: a check item flips, and the owning page hears the id.
+    FixturePage other;
+    app->events.attach(other);
+    handle_page_message(*app, other, message("plugin:event|listen", {{"event", "menu"}, {"handler", 6}}));
+    shown().entries[0].children[1].activate();
+    EXPECT_TRUE(call("plugin:menu|is_checked", {{"rid", wrap}}).value);
+    EXPECT_TRUE(shown().entries[0].children[1].checked);
+    ASSERT_EQ(page.scripts.size(), 1u);
+    EXPECT_NE(page.scripts[0].find("runCallback(5, {\"event\":\"menu\""), std::string::npos) << page.scripts[0];
+    EXPECT_NE(page.scripts[0].find("\"payload\":\"wrap\""), std::string::npos) << page.scripts[0];
+    EXPECT_TRUE(other.scripts.empty());
+
+    // A popup at a point of the window.
+    ASSERT_TRUE(call("plugin:menu|popup", {{"rid", file}, {"at", {{"x", 10}, {"y", 20}}}}).ok);
+    ASSERT_EQ(loop().popups.size(), 1u);
+    EXPECT_EQ(loop().popups[0].at->y, 20);
+    auto popup_choice = loop().popups[0].menu.entries[0].activate;
+
+    // The next document: the bar goes, and what is still on screen does nothing.
+    auto stale = shown().entries[0].children[0].activate;
+    document_committed(*app, page);
+    EXPECT_FALSE(loop().window_menus.at("main").has_value());
+    stale();
+    popup_choice();
+    EXPECT_EQ(page.scripts.size(), 1u);
+    EXPECT_EQ(call("plugin:menu|text", {{"rid", open}}).value, "resource " + open.dump() + " not found");
+}
+
+TEST_F(MenuCallTest, ClosingTheBarsMenuRemovesTheBarButNotAnItem) {
+    Json item = made({{"kind", "item"}, {"text", "A"}});
+    Json bar = made({{"kind", "menu"}, {"items", {item}}});
+    ASSERT_TRUE(call("plugin:menu|set_as_window_menu", {{"rid", bar}, {"label", "main"}}).ok);
+    ASSERT_TRUE(call("plugin:resources|close", {{"rid", item}}).ok);
+    ASSERT_TRUE(loop().window_menus.at("main").has_value());
+    EXPECT_EQ(call("plugin:menu|items", {{"rid", bar}}).value[0]["rid"], nullptr);
+    ASSERT_TRUE(call("plugin:resources|close", {{"rid", bar}}).ok);
+    EXPECT_FALSE(loop().window_menus.at("main").has_value());
+}
+
+TEST_F(MenuCallTest, BadInputGetsAClearAnswerAndChangesNothing) {
+    Json item = made({{"kind", "item"}, {"text", "A"}});
+    Json sub = made({{"kind", "submenu"}, {"text", "S"}, {"items", {item}}});
+    Json bar = made({{"kind", "menu"}, {"items", {sub}}});
+    Json image = call("plugin:image|new", {{"width", 1}, {"height", 1}, {"rgba", Json::array({1, 2, 3, 4})}}).value;
+    struct Case {
+        const char* cmd;
+        Json args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"new", {{"kind", "window"}}, "new needs `kind`: menu, submenu, item, check, icon or predefined"},
+        {"new", {{"kind", "item"}, {"id", ""}}, "`id` must not be empty"},
+        {"new", {{"kind", "item"}, {"text", 5}}, "`text` must be a string of at most 1024 bytes"},
+        {"new", {{"kind", "item"}, {"checked", true}}, "only a check item takes `checked`"},
+        {"new", {{"kind", "item"}, {"accelerator", "Ctrl+Nope"}}, "accelerator `Ctrl+Nope`: unknown key `Nope`"},
+        {"new", {{"kind", "icon"}, {"icon", item}}, "resource " + item.dump() + " is not an image"},
+        {"new", {{"kind", "predefined"}, {"item", "print"}}, "a predefined item needs `item`"},
+        {"new", {{"kind", "menu"}, {"items", {item}}}, "item " + item.dump() + " is already in a menu; remove it first"},
+        {"append", {{"rid", sub}, {"items", {sub}}}, "menu " + sub.dump() + " cannot go into itself or into one of its submenus"},
+        {"append", {{"rid", sub}, {"items", {bar}}}, "menu " + bar.dump() + " cannot go into another menu; make it a submenu"},
+        {"append", {{"rid", sub}, {"items", {999}}}, "resource 999 not found"},
+        {"append", {{"rid", sub}, {"items", {image}}}, "resource " + image.dump() + " is not a menu item"},
+        {"append", {{"rid", item}, {"items", Json::array()}}, "resource " + item.dump() + " is not a menu or submenu"},
+        {"insert", {{"rid", sub}, {"items", Json::array()}, {"position", 2}}, "position 2 is out of range: the menu has 1 items"},
+        {"insert", {{"rid", sub}, {"items", Json::array()}, {"position", -1}}, "insert needs a non-negative integer `position`"},
+        {"remove_at", {{"rid", bar}, {"position", 1}}, "position 1 is out of range: the menu has 1 items"},
+        {"remove", {{"rid", bar}, {"item", item}}, "item " + item.dump() + " is not in menu " + bar.dump()},
+        {"set_as_window_menu", {{"rid", sub}}, "only a menu (kind `menu`) can be a window menu"},
+        {"set_as_window_menu", {{"rid", bar}, {"label", "other"}}, "window not found"},
+        {"popup", {{"rid", bar}, {"at", {{"x", 1.5}, {"y", 2}}}}, "`at` must be {x, y} in whole physical pixels"},
+        {"is_checked", {{"rid", item}}, "only a check item is checked"},
+        {"set_accelerator", {{"rid", sub}, {"accelerator", "Ctrl+A"}}, "only a normal, check or icon item takes an accelerator"},
+        {"set_icon", {{"rid", item}, {"icon", image}}, "only an icon item takes `icon`"},
+        {"text", {{"rid", bar}}, "a menu has no text"},
+        {"set_as_help_menu_for_nsapp", {{"rid", "1"}}, "needs an integer `rid`"},
+    };
+    for (const auto& c : cases) {
+        CallAnswer answer = call(std::string("plugin:menu|") + c.cmd, c.args);
+        EXPECT_FALSE(answer.ok) << c.cmd << " " << c.args;
+        ASSERT_TRUE(answer.value.is_string());
+        EXPECT_EQ(answer.value.get<std::string>().substr(0, c.error.size()), c.error) << c.cmd << " " << c.args;
+    }
+    EXPECT_EQ(call("plugin:menu|items", {{"rid", bar}}).value.size(), 1u);
+    EXPECT_EQ(call("plugin:menu|items", {{"rid", sub}}).value.size(), 1u);
+    for (const char* mac_only : {"set_as_app_menu", "set_as_help_menu_for_nsapp", "set_as_windows_menu_for_nsapp"})
+        EXPECT_EQ(call(std::string("plugin:menu|") + mac_only, {{"rid", sub}}).value, nullptr) << mac_only;
+    EXPECT_TRUE(loop().window_menus.empty());
+}
+
+TEST_F(MenuCallTest, TheDefaultMenuIsMadeOfReachableResources) {
+    CallAnswer made_default = call("plugin:menu|create_default");
+    ASSERT_TRUE(made_default.ok) << made_default.value;
+    Json top = call("plugin:menu|items", {{"rid", made_default.value["rid"]}}).value;
+    std::vector<std::string> names;
+    for (const auto& entry : top) names.push_back(entry["text"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
+    Json edit = call("plugin:menu|items", {{"rid", top[1]["rid"]}}).value;
+    EXPECT_EQ(edit[0]["item"], "undo");
+    EXPECT_EQ(edit[2]["item"], "separator");
 }
 
 }  // namespace
