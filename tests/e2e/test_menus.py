@@ -1,0 +1,109 @@
+"""Menus and images in the real Linux client, from a local test page: a menu
+bar on the window (shown above the web view, opened with a real click, an
+item chosen with the keyboard), a context menu, and an image round trip.
+
+Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
+
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+
+from devserver import DevServer  # noqa: E402
+from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
+
+CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
+PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
+
+display = None
+server = None
+
+
+def setUpModule():
+    global display, server
+    server = DevServer(PORT, CERTS).start()
+    try:
+        display = VirtualDisplay()
+    except Exception:
+        server.stop()
+        raise
+
+
+def tearDownModule():
+    if display:
+        display.stop()
+    if server:
+        server.stop()
+
+
+def mapped_override_windows():
+    """Mapped override-redirect windows on the display: GTK's menus."""
+    tree = display.run("xwininfo", "-root", "-children")
+    found = []
+    for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+        attributes = display.run("xwininfo", "-id", window)
+        if "Map State: IsViewable" in attributes and "Override Redirect State: yes" in attributes:
+            found.append(window)
+    return found
+
+
+class MenuTest(unittest.TestCase):
+    def setUp(self):
+        server.recorder.clear()
+        self.data_root = tempfile.mkdtemp(prefix="orvel-menu-e2e-")
+        self.client = Client(CLIENT, display, self.data_root)
+
+    def tearDown(self):
+        self.client.stop()
+        shutil.rmtree(self.data_root, ignore_errors=True)
+
+    def wait_report(self, kind, count=1):
+        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
+            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
+
+    def events(self):
+        return [r["id"] for r in server.recorder.records("menu-event")]
+
+    def test_menu_bar_context_menu_and_image_round_trip(self):
+        self.wait_report("load")
+        server.recorder.queue_action("open-menu-page")
+        ready = self.wait_report("menu-ready")
+
+        self.assertEqual(ready["image"]["rgba"], {"ok": True, "value": [255, 0, 0, 255, 0, 0, 255, 128]})
+        self.assertEqual(ready["image"]["size"], {"ok": True, "value": {"width": 2, "height": 1}})
+        self.assertEqual(ready["image"]["refused"],
+                         {"ok": False, "value": "the image format is not supported: only PNG and ICO are"})
+        self.assertEqual(ready["set"], {"ok": True, "value": None})
+        self.assertEqual([(i["id"], i["kind"], i.get("checked")) for i in ready["items"]["value"]],
+                         [("open", "item", None), ("wrap", "check", True)])
+        # The bar sits above the web view, which moved down by its height.
+        self.assertEqual(ready["position"]["value"]["x"], 0)
+        self.assertGreater(ready["position"]["value"]["y"], 10)
+
+        # A real click on the bar's first entry opens "File" as a menu window;
+        # the keyboard then chooses its first item.
+        before = set(mapped_override_windows())
+        opened = lambda: set(mapped_override_windows()) - before
+        display.click(self.client.window, 15, ready["position"]["value"]["y"] // 2)
+        wait_until(opened, 30, "the File menu to open")
+        display.run("xdotool", "key", "Down", "Return")
+        wait_until(lambda: self.events() == ["open"], 30, "the menu event of Open")
+
+        # The event opened a context menu: choose its only item.
+        shown = self.wait_report("popup-shown")
+        self.assertEqual((shown["ok"], shown["value"]), (True, None))
+        wait_until(opened, 30, "the context menu to open")
+        display.run("xdotool", "key", "Down", "Return")
+        wait_until(lambda: self.events() == ["open", "from-popup"], 30, "the menu event of the popup's item")
+        wait_until(lambda: not opened(), 30, "the context menu to close")
+
+
+if __name__ == "__main__":
+    unittest.main()
