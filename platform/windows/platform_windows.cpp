@@ -3,6 +3,7 @@
 // the Win32 window loop.
 #include <windows.h>
 
+#include "image_decoder_windows.h"
 #include "shell/platform.h"
 #include "startup_thread.h"
 #include "system_random.h"
@@ -31,6 +32,7 @@ Platform native_platform() {
         .run_on_thread = win::run_on_thread,
         .load_default_window_icon = win::load_default_window_icon,
         .create_window_loop = win::Win32WindowLoop::create,
+        .decode_image = win::decode_image,
         .os_name = "windows",
     };
 }

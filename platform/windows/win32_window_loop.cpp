@@ -27,6 +27,7 @@ struct Win32WindowLoop::WindowRecord {
     double min_width = 0, min_height = 0;  // logical pixels
     HICON small_icon = nullptr;
     std::unique_ptr<webview2::WindowWebView> web_view;
+    WindowMenu menu;
 };
 
 Result<std::unique_ptr<shell::WindowLoop>> Win32WindowLoop::create() {
@@ -74,8 +75,13 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     if (windows_.contains(spec.label))
         return make_error("window error", "a window labelled `" + spec.label + "` already exists");
 
-    auto record = std::make_unique<WindowRecord>(WindowRecord{this, spec.label, spec.minWidth.value_or(0),
-                                                              spec.minHeight.value_or(0), nullptr, nullptr});
+    auto record = std::make_unique<WindowRecord>();
+    record->loop = this;
+    record->label = spec.label;
+    record->min_width = spec.minWidth.value_or(0);
+    record->min_height = spec.minHeight.value_or(0);
+    product_name_ = app.product.name;
+    product_version_ = app.product.version.to_string();
     if (app.default_window_icon) {
         auto icon = make_native_icon(*app.default_window_icon);
         if (!icon) return icon.error();
@@ -124,6 +130,31 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     return {};
 }
 
+Win32WindowLoop::WindowRecord* Win32WindowLoop::record(const std::string& label) const {
+    HWND hwnd = window(label);
+    return hwnd ? reinterpret_cast<WindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+Result<void> Win32WindowLoop::set_window_menu(const std::string& label, std::optional<shell::MenuView> menu) {
+    WindowRecord* found = record(label);
+    if (!found) return make_error("menu error", "window not found");
+    found->menu.set_bar(window(label), menu, MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
+    return {};
+}
+
+Result<void> Win32WindowLoop::popup_menu(const std::string& label, shell::MenuView menu,
+                                         std::optional<shell::PhysicalPoint> at) {
+    WindowRecord* found = record(label);
+    if (!found) return make_error("menu error", "window not found");
+    found->menu.request_popup(window(label), std::move(menu), at,
+                              MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
+    return {};
+}
+
+void Win32WindowLoop::close_all_windows() {
+    for (const auto& [label, hwnd] : windows_) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
 void Win32WindowLoop::window_destroyed(const std::string& label) {
     windows_.erase(label);
     // No window left: the loop ends with 0.
@@ -159,6 +190,13 @@ LRESULT CALLBACK Win32WindowLoop::window_proc(HWND hwnd, UINT message, WPARAM wp
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_COMMAND:
+        // From the menu bar (no control, not an accelerator).
+        if (HIWORD(wparam) == 0 && lparam == 0 && record->menu.command(LOWORD(wparam))) return 0;
+        break;
+    case kShowPopupMessage:
+        record->menu.show_popup(hwnd);
+        return 0;
     case WM_CLOSE:
         // Nothing vetoes a close request.
         DestroyWindow(hwnd);

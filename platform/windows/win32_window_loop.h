@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "native_menu_windows.h"
 #include "result.h"
 #include "shell/window_loop.h"
 
@@ -24,6 +25,9 @@ public:
     int run(std::function<Result<void>()> on_start) override;
     Result<void> create_window(App& app, const WindowSpec& spec) override;
     void exit(int code) override;
+    Result<void> set_window_menu(const std::string& label, std::optional<shell::MenuView> menu) override;
+    Result<void> popup_menu(const std::string& label, shell::MenuView menu,
+                            std::optional<shell::PhysicalPoint> at) override;
 
     // The native window of an open window, or null.
     HWND window(const std::string& label) const;
@@ -35,7 +39,11 @@ private:
     void window_destroyed(const std::string& label);
 
     bool runtime_present_;
+    WindowRecord* record(const std::string& label) const;
+    void close_all_windows();
+
     std::map<std::string, HWND> windows_;
+    std::string product_name_, product_version_;  // for the about item of menus
 };
 
 }  // namespace orvel::win
