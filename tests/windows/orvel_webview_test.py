@@ -227,6 +227,83 @@ class Navigation(unittest.TestCase):
         self.assertEqual(done.exit_code, 0, done.stderr)
 
 
+def invoke(call_id, command, args):
+    return json.dumps({"id": call_id, "cmd": command, "args": args, "key": "{key}"})
+
+
+# A 2x1 PNG: opaque red, then blue at half alpha.
+PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+       0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x0e,
+       0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03, 0x7e, 0x77,
+       0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82]
+
+
+class Menus(unittest.TestCase):
+    """A local page builds a menu bar and a context menu; the double reads the
+    bar back with GetMenu/GetMenuItemInfo and chooses items as a user would
+    (WM_COMMAND, the popup's keyboard). Rids are handed out in call order."""
+
+    @classmethod
+    def setUpClass(cls):
+        local = "http://orvel.localhost/"
+        calls = [
+            ("plugin:event|listen", {"event": "menu", "handler": 9}),
+            ("plugin:menu|new", {"kind": "item", "id": "open", "text": "Open & Save", "accelerator": "CmdOrCtrl+O"}),
+            ("plugin:menu|new", {"kind": "check", "id": "wrap", "text": "Wrap"}),
+            ("plugin:menu|new", {"kind": "predefined", "item": "separator"}),
+            ("plugin:menu|new", {"kind": "submenu", "text": "File", "items": [1, 2, 3]}),
+            ("plugin:menu|new", {"kind": "menu", "items": [4]}),
+            ("plugin:menu|set_as_window_menu", {"rid": 5}),
+            ("plugin:image|from_bytes", {"bytes": PNG}),
+            ("plugin:image|rgba", {"rid": 6}),
+        ]
+        steps = [("message", local, invoke(i + 1, cmd, args)) for i, (cmd, args) in enumerate(calls)]
+        steps += [
+            ("read-window-menu",),
+            ("window-menu-command", "File/Open & Save"),
+            ("window-menu-command", "File/Wrap"),
+            ("read-window-menu",),
+            ("message", local, invoke(20, "plugin:menu|new", {"kind": "item", "id": "from-popup", "text": "Popup choice"})),
+            ("message", local, invoke(21, "plugin:menu|new", {"kind": "menu", "items": [7]})),
+            ("message", local, invoke(22, "plugin:menu|popup", {"rid": 8, "at": {"x": 20, "y": 20}})),
+            ("popup-choose", "Popup choice"),
+            ("user-close",),
+        ]
+        cls.run_ = run(steps=steps)
+
+    def answers(self):
+        return {a["id"]: a for a in (json.loads(t) for t in self.run_.values("post-web-message-as-string"))}
+
+    def events(self):
+        prefix = "window.__ORVEL_BRIDGE__.runCallback(9, "
+        return [json.loads(v[len(prefix):-len(");")])["payload"]
+                for v in self.run_.values("execute-script") if v.startswith(prefix)]
+
+    def test_every_call_is_answered(self):
+        answers = self.answers()
+        for call_id in list(range(1, 10)) + [20, 21, 22]:
+            self.assertTrue(answers[call_id]["ok"], answers[call_id])
+        self.assertEqual(answers[2]["value"], {"rid": 1, "id": "open"})
+        self.assertEqual(answers[9]["value"], [255, 0, 0, 255, 0, 0, 255, 128])
+
+    def test_the_window_menu_reads_back_and_follows_the_check(self):
+        items = self.run_.values("window-menu-item")
+        self.assertEqual(items[:4], [
+            "File|checked=0|grayed=0|submenu=1",
+            "File/Open && Save\tCtrl+O|checked=0|grayed=0|submenu=0",
+            "File/Wrap|checked=0|grayed=0|submenu=0",
+            "File/-|checked=0|grayed=0|submenu=0",
+        ])
+        self.assertIn("File/Wrap|checked=1|grayed=0|submenu=0", items[4:])
+
+    def test_choices_reach_the_page_as_menu_events(self):
+        self.assertEqual(self.run_.values("window-menu-command"),
+                         ["File/Open & Save id-found=1", "File/Wrap id-found=1"])
+        self.assertEqual(self.run_.value("popup-choose"), "Popup choice found=1")
+        self.assertEqual(self.events(), ["open", "wrap", "from-popup"])
+        self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+
 class FileDrop(unittest.TestCase):
     """A file dragged from another X client onto the window: it lands on the
     runtime's innermost window, whose drop target the shell replaced (also

@@ -12,6 +12,7 @@
 //   new-window <address>      a page asking for a new window
 //   page-close                the page calling window.close()
 //   user-close                the user closing the top-level window
+//   and the menu steps of double_menu_steps.cpp
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 namespace orvel::win::runtime_double {
 
+bool run_menu_step(const std::vector<std::wstring>& step);
 bool read_response(ICoreWebView2WebResourceResponse* given, int& status, std::wstring& reason, std::wstring& headers,
                    std::string& body);
 
@@ -205,6 +207,7 @@ void run_step(const std::vector<std::wstring>& step) {
     } else if (kind == L"user-close") {
         record("step", std::string_view("user-close"));
         PostMessageW(s.top_level_window, WM_CLOSE, 0, 0);
+    } else if (run_menu_step(step)) {
     } else {
         record("step-not-run", utf8(kind));
     }
