@@ -260,7 +260,7 @@ class Menus(unittest.TestCase):
         steps = [("message", local, invoke(i + 1, cmd, args)) for i, (cmd, args) in enumerate(calls)]
         steps += [
             ("read-window-menu",),
-            ("window-menu-command", "File/Open & Save"),
+            ("window-menu-command", "File/Open && Save"),
             ("window-menu-command", "File/Wrap"),
             ("read-window-menu",),
             ("message", local, invoke(20, "plugin:menu|new", {"kind": "item", "id": "from-popup", "text": "Popup choice"})),
@@ -298,7 +298,7 @@ class Menus(unittest.TestCase):
 
     def test_choices_reach_the_page_as_menu_events(self):
         self.assertEqual(self.run_.values("window-menu-command"),
-                         ["File/Open & Save id-found=1", "File/Wrap id-found=1"])
+                         ["File/Open && Save id-found=1", "File/Wrap id-found=1"])
         self.assertEqual(self.run_.value("popup-choose"), "Popup choice found=1")
         self.assertEqual(self.events(), ["open", "wrap", "from-popup"])
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
