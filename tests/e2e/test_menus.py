@@ -1,6 +1,7 @@
 """Menus and images in the real Linux client, from a local test page: a menu
 bar on the window (shown above the web view, opened with a real click, an
-item chosen with the keyboard), a context menu, and an image round trip.
+item chosen with the keyboard), a context menu, an image round trip, and the
+bar going when the next document commits.
 
 Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
 
@@ -103,6 +104,11 @@ class MenuTest(unittest.TestCase):
         display.run("xdotool", "key", "Down", "Return")
         wait_until(lambda: self.events() == ["open", "from-popup"], 30, "the menu event of the popup's item")
         wait_until(lambda: not opened(), 30, "the context menu to close")
+
+        # The next document commits: the bar the menu page made goes with it.
+        self.wait_report("load", 2)
+        server.recorder.queue_action("ping")
+        self.assertEqual(self.wait_report("pong")["height"], 800)
 
 
 if __name__ == "__main__":
