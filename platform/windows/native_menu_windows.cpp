@@ -67,11 +67,6 @@ void press_with_control(WORD key, bool shift) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-struct Predefined {
-    PredefinedItem item;
-    const wchar_t* label;
-};
-
 const wchar_t* predefined_label(PredefinedItem item) {
     switch (item) {
         case PredefinedItem::Copy: return L"&Copy\tCtrl+C";
@@ -163,7 +158,7 @@ void WindowMenu::build(HMENU into, const std::vector<MenuEntry>& entries, Built&
                 info.hbmpItem = bitmap;
             }
         }
-        InsertMenuItemW(into, GetMenuItemCount(into), TRUE, &info);
+        InsertMenuItemW(into, static_cast<UINT>(GetMenuItemCount(into)), TRUE, &info);
     }
 }
 
