@@ -292,7 +292,7 @@ class Menus(unittest.TestCase):
             "File|checked=0|grayed=0|submenu=1",
             "File/Open && Save\tCtrl+O|checked=0|grayed=0|submenu=0",
             "File/Wrap|checked=0|grayed=0|submenu=0",
-            "File/-|checked=0|grayed=0|submenu=0",
+            "File/-|checked=0|grayed=1|submenu=0",  # Windows reports separators as grayed
         ])
         self.assertIn("File/Wrap|checked=1|grayed=0|submenu=0", items[4:])
 
