@@ -4,6 +4,7 @@
 #include "top_frame_guard.h"
 #include "web_view_events.h"
 #include "web_view_extensions.h"
+#include "web_view_recovery.h"
 #include "web_view_settings.h"
 
 namespace orvel::linux_shell {
@@ -27,6 +28,8 @@ Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitW
     connect_web_view_events(view);
     guard_top_frame(view);
     trust_dev_ca(view);
+    recover_renderer_crashes(view, spec);
+    retry_unreachable_loads(view, spec);
     attach_local_origin({app, spec, view, content});
     if (auto installed = install_page_bridge({app, spec, view, content}); !installed) {
         g_object_ref_sink(view);

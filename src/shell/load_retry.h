@@ -1,0 +1,35 @@
+// When a failed page load is tried again by itself, and after how long.
+// Only failures that a later attempt can cure retry: the network or the
+// server was unreachable, or the TLS handshake broke off. A certificate the
+// client does not trust never retries, nor does a load someone cancelled.
+#pragma once
+
+#include <chrono>
+
+namespace orvel::shell {
+
+enum class LoadFailure {
+    network,        // no route, refused, reset, name not resolved, timed out
+    tls_handshake,  // the TLS connection failed before any certificate was judged
+    certificate,    // the certificate was presented and not trusted
+    cancelled,      // a newer navigation or the client stopped the load
+    other,          // policy, unknown scheme, missing file, anything else
+};
+
+bool retries(LoadFailure failure);
+
+// Waits 2, 4, 8 ... s, never more than 60 s; starts over once a load succeeds.
+class RetrySchedule {
+public:
+    static constexpr std::chrono::seconds kFirst{2};
+    static constexpr std::chrono::seconds kLongest{60};
+
+    // The wait before the next attempt; each call doubles the one after.
+    std::chrono::seconds next_delay();
+    void reset() { attempts_ = 0; }
+
+private:
+    unsigned attempts_ = 0;
+};
+
+}  // namespace orvel::shell

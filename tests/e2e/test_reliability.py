@@ -1,0 +1,168 @@
+"""The client heals itself: a killed web content process is replaced and the
+chat page loads again; a chat service that is down at start is reached once
+it is up, without user action.
+
+Needs the dev/test build (preset linux-dev). Run it in a private network
+namespace, as every e2e module: each test starts and stops its own server."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+
+import dev_certs  # noqa: E402
+from devserver import DevServer  # noqa: E402
+from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
+
+CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
+PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
+
+display = None
+
+
+def setUpModule():
+    global display
+    dev_certs.ensure_certs(CERTS)  # the dev build trusts this CA even while no server runs
+    display = VirtualDisplay()
+
+
+def tearDownModule():
+    if display:
+        display.stop()
+
+
+def private_network_namespace():
+    """Only the loopback interface: the test may change routes without touching the host."""
+    with open("/proc/net/dev") as devices:
+        names = [line.split(":")[0].strip() for line in devices.readlines()[2:]]
+    return names == ["lo"] and os.geteuid() == 0
+
+
+def gone(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def kill_until_gone(pid, signal_number):
+    """Sends the signal until the process has ended. WebKit's web process takes
+    the first SIGSEGV sent from outside in its own handler, which puts the
+    default action back and returns, as for a fault that will happen again."""
+    for _ in range(20):
+        try:
+            os.kill(pid, signal_number)
+        except ProcessLookupError:
+            return
+        try:
+            wait_until(lambda: gone(pid), 2, "the web process to end")
+            return
+        except AssertionError:
+            continue
+    raise AssertionError(f"web process {pid} survived {signal_number.name}")
+
+
+class ReliabilityTest(unittest.TestCase):
+    def setUp(self):
+        self.data_root = tempfile.mkdtemp(prefix="orvel-reliability-e2e-")
+        self.server = None
+        self.client = None
+
+    def tearDown(self):
+        if self.client:
+            self.client.stop()
+        if self.server:
+            self.server.stop()
+        shutil.rmtree(self.data_root, ignore_errors=True)
+
+    def start_server(self):
+        self.server = DevServer(PORT, CERTS).start()
+        return self.server
+
+    def chat_requests(self):
+        return [r for r in self.server.recorder.records("request") if r["path"] == "/chat"]
+
+    def wait_chat_loads(self, count):
+        """Waits for the count-th request for /chat and the page's DOMContentLoaded report after it."""
+        wait_until(lambda: len(self.chat_requests()) >= count, 60, f"request {count} for /chat")
+        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
+            self.server.recorder.records("dcl")), 60, f"DOMContentLoaded {count} of the chat page")
+
+    def bridge_answers(self):
+        """A refused command and the channel fetch, which answers only a caller holding the bridge key."""
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|version", "args": None},
+                                             {"cmd": "plugin:__orvel_channel__|fetch", "args": {"id": 1}}]
+        before = len(self.server.recorder.records("bridge-results"))
+        self.server.recorder.queue_action("bridge-probe")
+        return wait_until(lambda: (lambda found: found[-1] if len(found) > before else None)(
+            self.server.recorder.records("bridge-results")), 60, "the bridge probe")["results"]
+
+    def web_processes(self):
+        out = subprocess.run(["ps", "--ppid", str(self.client.process.pid), "-o", "pid=,comm="],
+                             capture_output=True, text=True).stdout
+        return [int(line.split()[0]) for line in out.splitlines() if "WebKitWebProces" in line]
+
+
+class RendererCrashTest(ReliabilityTest):
+    def test_killed_web_process_is_replaced_and_the_chat_page_loads_again(self):
+        self.start_server()
+        self.client = Client(CLIENT, display, self.data_root)
+        first = self.wait_chat_loads(1)
+        answers = self.bridge_answers()
+        self.assertEqual(answers, [
+            {"cmd": "plugin:app|version", "ok": False, "value": "Command plugin:app|version not allowed by ACL"},
+            {"cmd": "plugin:__orvel_channel__|fetch", "ok": False, "value": "channel 1 has no data"}])
+        loads = 1
+        for signal_number in (signal.SIGKILL, signal.SIGSEGV):
+            with self.subTest(signal=signal_number.name):
+                victims = wait_until(self.web_processes, 60, "a web content process")
+                for pid in victims:
+                    kill_until_gone(pid, signal_number)
+                loads += 1
+                again = self.wait_chat_loads(loads)
+                self.assertEqual(again["href"], first["href"])
+                # The same session: the login cookie set by the first load is sent again.
+                self.assertEqual(self.chat_requests()[-1]["cookie"], first["cookie"])
+                # The same key and the same access rules: identical answers.
+                self.assertEqual(self.bridge_answers(), answers)
+        self.assertIsNone(self.client.process.poll())
+        self.assertEqual(self.client.output().count("reloading the page"), 2, self.client.output())
+        print(f"\n  renderer recoveries seen: {self.client.output().count('reloading the page')}", file=sys.stderr)
+
+
+class UnreachableServiceTest(ReliabilityTest):
+    def test_chat_page_loads_by_itself_once_the_service_is_up(self):
+        self.client = Client(CLIENT, display, self.data_root)  # nothing listens on the chat port yet
+        time.sleep(5)  # the service comes up later, as after a VPN or a wake-up
+        self.start_server()
+        loaded = self.wait_chat_loads(1)
+        self.assertEqual(loaded["href"], f"{self.server.origin}/chat")
+        self.assertIsNone(self.client.process.poll())
+
+    @unittest.skipUnless(private_network_namespace(), "changes the routing table: only in a private network namespace")
+    def test_network_coming_back_retries_at_once(self):
+        self.client = Client(CLIENT, display, self.data_root)
+        # Three failures in, the next attempt is 16 s away.
+        wait_until(lambda: "trying again in 16 s" in self.client.output(), 60, "the back-off to reach 16 s")
+        self.start_server()
+        subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
+        try:
+            self.wait_chat_loads(1)
+        finally:
+            subprocess.run(["ip", "route", "del", "default", "dev", "lo"], check=True)
+        self.assertIn("the network is available again; trying the chat service now", self.client.output())
+        self.assertNotIn("trying again in 32 s", self.client.output())
+
+
+if __name__ == "__main__":
+    unittest.main()
