@@ -1,9 +1,11 @@
 #include "web_context.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "data_folder_probe.h"
 #include "download_dialog.h"
 #include "shell/language_tag.h"
 #include "web_view_extensions.h"
@@ -35,19 +37,27 @@ std::vector<std::string> preferred_languages() {
 }  // namespace
 
 Result<WebKitWebContext*> create_web_context(App& app) {
-    // WebKit creates the folders on first use; the client writes nothing itself.
+    // WebKit fills the folders; the client only checks that it can.
     const std::string& identifier = app.config.identity.identifier;
     std::string data_dir = join_path(g_get_user_data_dir(), identifier);
     std::string cache_dir = join_path(g_get_user_cache_dir(), identifier);
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebsiteDataManager* data = nullptr;
+    if (std::string problem = data_folder_problem(data_dir); !problem.empty()) {
+        // The chat still works; the sign-in just does not outlive the run.
+        std::fprintf(stderr,
+                     "orvel: the browsing-data folder %s %s; cookies and site data are kept for this session only\n",
+                     data_dir.c_str(), problem.c_str());
+        data = webkit_website_data_manager_new_ephemeral();
+    } else {
+        data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
+                                               cache_dir.c_str(), nullptr);
+        // Without a persistent store WebKit keeps cookies in memory only, and
+        // every restart would sign the user out.
+        std::string cookie_file = join_path(data_dir.c_str(), "cookies.sqlite");
+        webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data),
+                                                     cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
-
-    // Without a persistent store WebKit keeps cookies in memory only, and
-    // every restart would sign the user out.
-    std::string cookie_file = join_path(data_dir.c_str(), "cookies.sqlite");
-    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data),
-                                                 cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(data);
 
     auto languages = preferred_languages();

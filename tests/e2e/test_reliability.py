@@ -1,6 +1,7 @@
 """The client heals itself: a killed web content process is replaced and the
 chat page loads again; a chat service that is down at start is reached once
-it is up, without user action.
+it is up, without user action; a data folder that cannot be written still
+gives a working session.
 
 Needs the dev/test build (preset linux-dev). Run it in a private network
 namespace, as every e2e module: each test starts and stops its own server."""
@@ -162,6 +163,30 @@ class UnreachableServiceTest(ReliabilityTest):
             subprocess.run(["ip", "route", "del", "default", "dev", "lo"], check=True)
         self.assertIn("the network is available again; trying the chat service now", self.client.output())
         self.assertNotIn("trying again in 32 s", self.client.output())
+
+
+class DataFolderTest(ReliabilityTest):
+    def test_uncreatable_data_folder_gives_a_session_only_login(self):
+        self.start_server()
+        # XDG_DATA_HOME is a file, so no folder can be made inside it.
+        with open(os.path.join(self.data_root, "data"), "w") as blocker:
+            blocker.write("not a folder\n")
+        folder = os.path.join(self.data_root, "data", "com.orvel.chat")
+
+        self.client = Client(CLIENT, display, self.data_root)
+        loaded = self.wait_chat_loads(1)
+        self.assertRegex(loaded["cookie"], r"^orvel_login=guest-[0-9a-f]{8}$")  # cookies work in memory
+        lines = [line for line in self.client.output().splitlines() if line.startswith("orvel:") and folder in line]
+        self.assertEqual(len(lines), 1, self.client.output())
+        self.assertIn("session only", lines[0])
+        display.close(self.client.window)
+        self.assertEqual(self.client.wait_exit(), 0, self.client.output())
+        self.client.stop()
+
+        # The next run starts signed out: nothing was kept.
+        self.client = Client(CLIENT, display, self.data_root)
+        self.wait_chat_loads(2)
+        self.assertEqual(self.chat_requests()[1]["cookie"], "")
 
 
 if __name__ == "__main__":
