@@ -81,7 +81,8 @@ inline Bytes ico_file(const std::vector<Bytes>& pictures, std::uint32_t offset_s
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         // A bitmap's entry names its size; a PNG's size is in the PNG itself.
         bool png = pictures[i].size() > 1 && pictures[i][1] == 'P';
-        std::uint8_t w = png ? 0 : pictures[i][4], h = png ? 0 : static_cast<std::uint8_t>(pictures[i][8] / 2);
+        const std::uint8_t w = png ? std::uint8_t{0} : pictures[i][4];
+        const auto h = static_cast<std::uint8_t>(png ? 0 : pictures[i][8] / 2);
         out.insert(out.end(), {w, h, 0, 0, 1, 0, 32, 0});
         le32(static_cast<std::uint32_t>(pictures[i].size()));
         le32(offset + (i == 0 ? offset_shift : 0));
