@@ -132,10 +132,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(key_given);
         check(answer_text.find(kKey) == std::string::npos || rest.find(kKey) != std::string_view::npos);
         if (!whole_message) check(answer->id == 12);
-        // A page that is not local, or not in `main`, is refused every command
-        // but the channel fetch.
-        const bool local = page.address_ == std::string("orvel://localhost/index.html") && page.window_.label_ == "main";
-        if (!local && !whole_message && std::string_view(command) != "plugin:__orvel_channel__|fetch")
+        // A page that is not local is refused every command but the channel
+        // fetch; a local page outside `main` is refused every group command
+        // (commands outside the groups are the application's own, unchecked
+        // for local pages, and none exist).
+        const bool local = page.address_ == std::string("orvel://localhost/index.html");
+        const bool in_main = page.window_.label_ == "main";
+        const bool group_command = std::string_view(command).starts_with("plugin:");
+        if ((!local || (group_command && !in_main)) && !whole_message &&
+            std::string_view(command) != "plugin:__orvel_channel__|fetch")
             check(!answer->ok && answer->value == not_allowed_text(command));
     }
     for (const std::string& script : page.scripts) check(script.find(kKey) == std::string::npos || key_given);
