@@ -68,6 +68,7 @@ class InstalledPackage(unittest.TestCase):
     def screenshot_once_painted(self, display, window):
         """The README's picture, taken once the web view has drawn something
         (whatever the chat service's address gives on this machine)."""
+        os.makedirs(os.path.dirname(os.path.abspath(SCREENSHOT)), exist_ok=True)
         deadline = time.monotonic() + 30
         while True:
             subprocess.run(["import", "-window", "root", SCREENSHOT], env=display.env, check=True)
