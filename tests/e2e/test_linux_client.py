@@ -4,76 +4,26 @@ Needs the dev/test build (preset linux-dev): ORVEL_CLIENT names the binary,
 ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
 
 import os
-import shutil
 import signal
-import sys
-import tempfile
 import unittest
 import urllib.request
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from e2e_session import ClientTest as SessionTest, Session
+from x11_session import drag_file_onto, wait_until
 
-from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, drag_file_onto, wait_until  # noqa: E402
-
-CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
-CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
-PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
-
-display = None
-server = None
+SESSION = Session()
+setUpModule, tearDownModule = SESSION.start, SESSION.stop
 
 
-def setUpModule():
-    global display, server
-    server = DevServer(PORT, CERTS).start()
-    try:
-        display = VirtualDisplay()
-    except Exception:
-        server.stop()
-        raise
-
-
-def tearDownModule():
-    if display:
-        display.stop()
-    if server:
-        server.stop()
-
-
-class ClientTest(unittest.TestCase):
-    def setUp(self):
-        server.recorder.clear()
-        self.data_root = tempfile.mkdtemp(prefix="orvel-e2e-")
-        self.clients = []
-
-    def tearDown(self):
-        for client in self.clients:
-            client.stop()
-        shutil.rmtree(self.data_root, ignore_errors=True)
-
-    def start_client(self, locale=None):
-        client = Client(CLIENT, display, self.data_root, locale)
-        self.clients.append(client)
-        return client
-
-    def wait_report(self, kind, count=1):
-        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
-            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
-
-    def act(self, action, answer):
-        """Queues a page action and waits for the page's answer to it."""
-        before = len(server.recorder.records(answer))
-        server.recorder.queue_action(action)
-        return self.wait_report(answer, before + 1)
+class ClientTest(SessionTest):
+    session = SESSION
+    data_prefix = "orvel-e2e-"
 
     def requests_for(self, path):
-        return [r for r in server.recorder.records("request") if r["path"] == path]
+        return [r for r in self.server.recorder.records("request") if r["path"] == path]
 
     def close_through_window_manager(self, client):
-        display.close(client.window)
+        self.display.close(client.window)
         self.assertEqual(client.wait_exit(), 0, client.output())
 
 
@@ -81,21 +31,21 @@ class WindowTest(ClientTest):
     def test_title_size_minimum_and_centring(self):
         client = self.start_client()
         self.wait_report("load")
-        self.assertEqual(display.title(client.window), "Orvel")
-        self.assertEqual(display.min_size(client.window), (900, 600))
+        self.assertEqual(self.display.title(client.window), "Orvel")
+        self.assertEqual(self.display.min_size(client.window), (900, 600))
 
         # The frame arrives with the window manager; centring accounts for it.
-        geometry = wait_until(lambda: (lambda g: g if g["frame"] else None)(display.geometry(client.window)),
+        geometry = wait_until(lambda: (lambda g: g if g["frame"] else None)(self.display.geometry(client.window)),
                               30, "frame extents")
         self.assertEqual((geometry["width"], geometry["height"]), (1200, 800))
         left, right, top, bottom = geometry["frame"]
-        area_x, area_y, area_width, area_height = display.work_area()
+        area_x, area_y, area_width, area_height = self.display.work_area()
         self.assertEqual(geometry["x"] - left, area_x + (area_width - (1200 + left + right)) // 2)
         self.assertEqual(geometry["y"] - top, area_y + (area_height - (800 + top + bottom)) // 2)
 
         # Dragging the edges cannot make the content smaller than the minimum.
-        display.request_size(client.window, 500, 300)
-        shrunk = wait_until(lambda: (lambda g: g if g["width"] != 1200 else None)(display.geometry(client.window)),
+        self.display.request_size(client.window, 500, 300)
+        shrunk = wait_until(lambda: (lambda g: g if g["width"] != 1200 else None)(self.display.geometry(client.window)),
                             30, "the window manager to apply the resize")
         self.assertEqual((shrunk["width"], shrunk["height"]), (900, 600))
 
@@ -111,7 +61,7 @@ class PageTest(ClientTest):
     def test_page_loads_and_the_login_cookie_survives_a_restart(self):
         first = self.start_client()
         loaded = self.wait_report("dcl")
-        self.assertEqual(loaded["href"], f"{server.origin}/chat")
+        self.assertEqual(loaded["href"], f"{self.server.origin}/chat")
         self.assertEqual(self.requests_for("/chat")[0]["cookie"], "")
         login = loaded["cookie"]
         self.assertRegex(login, r"^orvel_login=guest-[0-9a-f]{8}$")
@@ -134,21 +84,21 @@ class PageTest(ClientTest):
         centre = (600, 400)
 
         self.act("window-open", "armed")
-        display.click(client.window, *centre)
+        self.display.click(client.window, *centre)
         opened = self.wait_report("window-open")
         self.assertTrue(opened["gesture"], "the click must count as a user gesture, or the popup blocker decides")
         self.assertEqual(opened["returned"], "null")
 
         self.act("blank-link", "armed")
-        display.click(client.window, *centre)
+        self.display.click(client.window, *centre)
         self.wait_report("blank-link")
         # A round trip through the page after the click: a new window or a
         # navigation it caused would have asked for /popup by now.
         self.act("ping", "pong")
 
         self.assertEqual(self.requests_for("/popup"), [])
-        self.assertEqual(display.visible_windows(client.process.pid), [client.window])
-        self.assertEqual(len(server.recorder.records("dcl")), 1, "the page must not have navigated")
+        self.assertEqual(self.display.visible_windows(client.process.pid), [client.window])
+        self.assertEqual(len(self.server.recorder.records("dcl")), 1, "the page must not have navigated")
         self.close_through_window_manager(client)
 
     def test_page_title_changes_never_reach_the_caption(self):
@@ -157,16 +107,16 @@ class PageTest(ClientTest):
         changed = self.act("set-title", "title-set")
         self.assertEqual(changed["title"], "(3) New messages")
         self.act("ping", "pong")
-        self.assertEqual(display.title(client.window), "Orvel")
+        self.assertEqual(self.display.title(client.window), "Orvel")
         self.close_through_window_manager(client)
 
     def test_zoom_keys_and_ctrl_wheel_do_not_zoom(self):
         client = self.start_client()
         self.wait_report("load")
         self.assertEqual(self.act("ping", "pong")["width"], 1200)
-        display.click(client.window, 600, 400)  # focus the page
-        display.run("xdotool", "key", "ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+minus")
-        display.run("xdotool", "keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl")
+        self.display.click(client.window, 600, 400)  # focus the page
+        self.display.run("xdotool", "key", "ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+minus")
+        self.display.run("xdotool", "keydown", "ctrl", "click", "4", "click", "4", "keyup", "ctrl")
         # A zoomed page would report a different CSS width.
         self.assertEqual(self.act("ping", "pong")["width"], 1200)
         self.close_through_window_manager(client)
@@ -179,8 +129,8 @@ class PageTest(ClientTest):
         # The page's web process ends once its web view has been destroyed.
         wait_until(lambda: "WebKitWebProces" not in client.child_commands(), 60, "the web view to be destroyed")
         self.assertIsNone(client.process.poll())
-        self.assertEqual(display.visible_windows(client.process.pid), [client.window])
-        self.assertEqual(display.title(client.window), "Orvel")
+        self.assertEqual(self.display.visible_windows(client.process.pid), [client.window])
+        self.assertEqual(self.display.title(client.window), "Orvel")
         self.close_through_window_manager(client)
 
 
@@ -192,13 +142,13 @@ class FileDropTest(ClientTest):
         with open(dropped, "w") as note:
             note.write("dropped\n")
 
-        said = drag_file_onto(display, client.window, dropped)
+        said = drag_file_onto(self.display, client.window, dropped)
         # The shell's drop target took the file: it asked for the data and accepted the drop.
         self.assertIn("data-requested", said)
         self.assertIn("drag-end ok", said)
         self.act("ping", "pong")
         for kind in ("html-dragenter", "html-dragover", "html-drop"):
-            self.assertEqual(server.recorder.records(kind), [], kind)
+            self.assertEqual(self.server.recorder.records(kind), [], kind)
         self.close_through_window_manager(client)
 
 

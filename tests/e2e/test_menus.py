@@ -5,76 +5,41 @@ bar going when the next document commits.
 
 Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
 
-import os
 import re
-import shutil
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from e2e_session import ClientTest, Session
+from x11_session import wait_until
 
-from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
-
-CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
-CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
-PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
-
-display = None
-server = None
-
-
-def setUpModule():
-    global display, server
-    server = DevServer(PORT, CERTS).start()
-    try:
-        display = VirtualDisplay()
-    except Exception:
-        server.stop()
-        raise
-
-
-def tearDownModule():
-    if display:
-        display.stop()
-    if server:
-        server.stop()
+SESSION = Session()
+setUpModule, tearDownModule = SESSION.start, SESSION.stop
 
 
 def mapped_override_windows():
     """Mapped override-redirect windows on the display: GTK's menus."""
-    tree = display.run("xwininfo", "-root", "-children")
+    tree = SESSION.display.run("xwininfo", "-root", "-children")
     found = []
     for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
-        attributes = display.run("xwininfo", "-id", window)
+        attributes = SESSION.display.run("xwininfo", "-id", window)
         if "Map State: IsViewable" in attributes and "Override Redirect State: yes" in attributes:
             found.append(window)
     return found
 
 
-class MenuTest(unittest.TestCase):
+class MenuTest(ClientTest):
+    session = SESSION
+    data_prefix = "orvel-menu-e2e-"
+
     def setUp(self):
-        server.recorder.clear()
-        self.data_root = tempfile.mkdtemp(prefix="orvel-menu-e2e-")
-        self.client = Client(CLIENT, display, self.data_root)
-
-    def tearDown(self):
-        self.client.stop()
-        shutil.rmtree(self.data_root, ignore_errors=True)
-
-    def wait_report(self, kind, count=1):
-        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
-            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
+        super().setUp()
+        self.client = self.start_client()
 
     def events(self):
-        return [r["id"] for r in server.recorder.records("menu-event")]
+        return [r["id"] for r in self.server.recorder.records("menu-event")]
 
     def test_menu_bar_context_menu_and_image_round_trip(self):
         self.wait_report("load")
-        server.recorder.queue_action("open-menu-page")
+        self.server.recorder.queue_action("open-menu-page")
         ready = self.wait_report("menu-ready")
 
         self.assertEqual(ready["image"]["rgba"], {"ok": True, "value": [255, 0, 0, 255, 0, 0, 255, 128]})
@@ -92,22 +57,22 @@ class MenuTest(unittest.TestCase):
         # the keyboard then chooses its first item.
         before = set(mapped_override_windows())
         opened = lambda: set(mapped_override_windows()) - before
-        display.click(self.client.window, 15, ready["position"]["value"]["y"] // 2)
+        self.display.click(self.client.window, 15, ready["position"]["value"]["y"] // 2)
         wait_until(opened, 30, "the File menu to open")
-        display.run("xdotool", "key", "Down", "Return")
+        self.display.run("xdotool", "key", "Down", "Return")
         wait_until(lambda: self.events() == ["open"], 30, "the menu event of Open")
 
         # The event opened a context menu: choose its only item.
         shown = self.wait_report("popup-shown")
         self.assertEqual((shown["ok"], shown["value"]), (True, None))
         wait_until(opened, 30, "the context menu to open")
-        display.run("xdotool", "key", "Down", "Return")
+        self.display.run("xdotool", "key", "Down", "Return")
         wait_until(lambda: self.events() == ["open", "from-popup"], 30, "the menu event of the popup's item")
         wait_until(lambda: not opened(), 30, "the context menu to close")
 
         # The next document commits: the bar the menu page made goes with it.
         self.wait_report("load", 2)
-        server.recorder.queue_action("ping")
+        self.server.recorder.queue_action("ping")
         self.assertEqual(self.wait_report("pong")["height"], 800)
 
 

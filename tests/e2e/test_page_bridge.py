@@ -6,41 +6,13 @@ Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
 
 import glob
 import os
-import shutil
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from e2e_session import ROOT, ClientTest, Session
+from x11_session import wait_until
 
-from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
-
-CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
-CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
-PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
-
-display = None
-server = None
-
-
-def setUpModule():
-    global display, server
-    server = DevServer(PORT, CERTS).start()
-    try:
-        display = VirtualDisplay()
-    except Exception:
-        server.stop()
-        raise
-
-
-def tearDownModule():
-    if display:
-        display.stop()
-    if server:
-        server.stop()
+SESSION = Session()
+setUpModule, tearDownModule = SESSION.start, SESSION.stop
 
 
 def manifest_commands():
@@ -67,32 +39,20 @@ def not_allowed(cmd):
     return {"cmd": cmd, "ok": False, "value": f"Command {cmd} not allowed by ACL"}
 
 
-class BridgeTest(unittest.TestCase):
+class BridgeTest(ClientTest):
+    session = SESSION
+    data_prefix = "orvel-bridge-e2e-"
+
     def setUp(self):
-        server.recorder.clear()
-        self.data_root = tempfile.mkdtemp(prefix="orvel-bridge-e2e-")
-        self.client = Client(CLIENT, display, self.data_root)
-        self.wait_report("load")
-
-    def tearDown(self):
-        self.client.stop()
-        shutil.rmtree(self.data_root, ignore_errors=True)
-
-    def wait_report(self, kind, count=1):
-        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
-            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
-
-    def act(self, action, answer):
-        before = len(server.recorder.records(answer))
-        server.recorder.queue_action(action)
-        return self.wait_report(answer, before + 1)
+        super().setUp()
+        self.client = self.start_client(wait_for_load=True)
 
     def test_remote_chat_page_is_refused_every_command_but_the_channel_fetch(self):
         commands = manifest_commands()
         self.assertEqual(len(commands), 165)
         odd_names = ["plugin:nosuch|thing", "plugin:window|inner_size|extra", "plugin:app|version|x",
                      "plugin:window", "greet", "window|inner_size", "plugin:__orvel_channel__|fetch|x"]
-        server.recorder.bridge_calls = [{"cmd": c, "args": None} for c in commands + odd_names] + [
+        self.server.recorder.bridge_calls = [{"cmd": c, "args": None} for c in commands + odd_names] + [
             {"cmd": "plugin:__orvel_channel__|fetch", "args": {"id": 1}}]
 
         report = self.act("bridge-probe", "bridge-results")
@@ -142,8 +102,8 @@ class BridgeTest(unittest.TestCase):
             ("plugin:window|start_dragging", None, False, "Command plugin:window|start_dragging not allowed by ACL"),
             ("greet", None, False, "Command greet not found"),
         ]
-        server.recorder.bridge_calls = [{"cmd": cmd, "args": args} for cmd, args, _, _ in expected]
-        server.recorder.queue_action("open-local-page")
+        self.server.recorder.bridge_calls = [{"cmd": cmd, "args": args} for cmd, args, _, _ in expected]
+        self.server.recorder.queue_action("open-local-page")
         report = self.wait_report("local-bridge-results")
 
         self.assertFalse(report["framed"])

@@ -7,38 +7,17 @@ Needs the dev/test build (preset linux-dev). Run it in a private network
 namespace, as every e2e module: each test starts and stops its own server."""
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from e2e_session import ClientTest, Session
+from x11_session import wait_until
 
-import dev_certs  # noqa: E402
-from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
-
-CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
-CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
-PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
-
-display = None
-
-
-def setUpModule():
-    global display
-    dev_certs.ensure_certs(CERTS)  # the dev build trusts this CA even while no server runs
-    display = VirtualDisplay()
-
-
-def tearDownModule():
-    if display:
-        display.stop()
+SESSION = Session(with_server=False)  # each test starts its own server, or none
+setUpModule, tearDownModule = SESSION.start, SESSION.stop
 
 
 def private_network_namespace():
@@ -73,22 +52,9 @@ def kill_until_gone(pid, signal_number):
     raise AssertionError(f"web process {pid} survived {signal_number.name}")
 
 
-class ReliabilityTest(unittest.TestCase):
-    def setUp(self):
-        self.data_root = tempfile.mkdtemp(prefix="orvel-reliability-e2e-")
-        self.server = None
-        self.client = None
-
-    def tearDown(self):
-        if self.client:
-            self.client.stop()
-        if self.server:
-            self.server.stop()
-        shutil.rmtree(self.data_root, ignore_errors=True)
-
-    def start_server(self):
-        self.server = DevServer(PORT, CERTS).start()
-        return self.server
+class ReliabilityTest(ClientTest):
+    session = SESSION
+    data_prefix = "orvel-reliability-e2e-"
 
     def chat_requests(self):
         return [r for r in self.server.recorder.records("request") if r["path"] == "/chat"]
@@ -117,7 +83,7 @@ class ReliabilityTest(unittest.TestCase):
 class RendererCrashTest(ReliabilityTest):
     def test_killed_web_process_is_replaced_and_the_chat_page_loads_again(self):
         self.start_server()
-        self.client = Client(CLIENT, display, self.data_root)
+        self.client = self.start_client()
         first = self.wait_chat_loads(1)
         answers = self.bridge_answers()
         self.assertEqual(answers, [
@@ -143,7 +109,7 @@ class RendererCrashTest(ReliabilityTest):
 
 class UnreachableServiceTest(ReliabilityTest):
     def test_chat_page_loads_by_itself_once_the_service_is_up(self):
-        self.client = Client(CLIENT, display, self.data_root)  # nothing listens on the chat port yet
+        self.client = self.start_client()  # nothing listens on the chat port yet
         time.sleep(5)  # the service comes up later, as after a VPN or a wake-up
         self.start_server()
         loaded = self.wait_chat_loads(1)
@@ -152,7 +118,7 @@ class UnreachableServiceTest(ReliabilityTest):
 
     @unittest.skipUnless(private_network_namespace(), "changes the routing table: only in a private network namespace")
     def test_network_coming_back_retries_at_once(self):
-        self.client = Client(CLIENT, display, self.data_root)
+        self.client = self.start_client()
         # Three failures in, the next attempt is 16 s away.
         wait_until(lambda: "trying again in 16 s" in self.client.output(), 60, "the back-off to reach 16 s")
         self.start_server()
@@ -173,18 +139,18 @@ class DataFolderTest(ReliabilityTest):
             blocker.write("not a folder\n")
         folder = os.path.join(self.data_root, "data", "com.orvel.chat")
 
-        self.client = Client(CLIENT, display, self.data_root)
+        self.client = self.start_client()
         loaded = self.wait_chat_loads(1)
         self.assertRegex(loaded["cookie"], r"^orvel_login=guest-[0-9a-f]{8}$")  # cookies work in memory
         lines = [line for line in self.client.output().splitlines() if line.startswith("orvel:") and folder in line]
         self.assertEqual(len(lines), 1, self.client.output())
         self.assertIn("session only", lines[0])
-        display.close(self.client.window)
+        self.display.close(self.client.window)
         self.assertEqual(self.client.wait_exit(), 0, self.client.output())
         self.client.stop()
 
         # The next run starts signed out: nothing was kept.
-        self.client = Client(CLIENT, display, self.data_root)
+        self.client = self.start_client()
         self.wait_chat_loads(2)
         self.assertEqual(self.chat_requests()[1]["cookie"], "")
 

@@ -6,83 +6,42 @@ download nobody asked for.
 Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
 
 import os
-import shutil
-import sys
-import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from e2e_session import CHAT, ClientTest, Session
+from x11_session import drag_file_onto, wait_until
 
-from devserver import DevServer  # noqa: E402
-from x11_session import Client, VirtualDisplay, drag_file_onto, wait_until  # noqa: E402
-
-CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
-CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
-PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
-CHAT = f"https://127.0.0.1:{PORT}"
+SESSION = Session()
+setUpModule, tearDownModule = SESSION.start, SESSION.stop
 CANCELLED = "navigation cancelled"
 
-display = None
-server = None
 
+class SecurityTest(ClientTest):
+    session = SESSION
+    data_prefix = "orvel-security-e2e-"
 
-def setUpModule():
-    global display, server
-    server = DevServer(PORT, CERTS).start()
-    try:
-        display = VirtualDisplay()
-    except Exception:
-        server.stop()
-        raise
-
-
-def tearDownModule():
-    if display:
-        display.stop()
-    if server:
-        server.stop()
-
-
-class SecurityTest(unittest.TestCase):
     def setUp(self):
-        server.recorder.clear()
-        self.data_root = tempfile.mkdtemp(prefix="orvel-security-e2e-")
+        super().setUp()
         # The user's download folder, as the desktop session names it.
         self.downloads = os.path.join(self.data_root, "Downloads")
         os.makedirs(self.downloads)
         os.makedirs(os.path.join(self.data_root, "config"))
         with open(os.path.join(self.data_root, "config", "user-dirs.dirs"), "w") as dirs:
             dirs.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
-        self.client = Client(CLIENT, display, self.data_root)
-        self.wait_report("load")
-
-    def tearDown(self):
-        self.client.stop()
-        shutil.rmtree(self.data_root, ignore_errors=True)
-
-    def wait_report(self, kind, count=1):
-        return wait_until(lambda: (lambda found: found[-1] if len(found) >= count else None)(
-            server.recorder.records(kind)), 60, f"the page's '{kind}' report")
-
-    def act(self, action, answer):
-        before = len(server.recorder.records(answer))
-        server.recorder.queue_action(action)
-        return self.wait_report(answer, before + 1)
+        self.client = self.start_client(wait_for_load=True)
 
     def test_the_chat_page_cannot_navigate_into_the_local_origin(self):
         for count, action in enumerate(["enter-local-page", "enter-local-page-other-form"], start=1):
-            server.recorder.queue_action(action)
+            self.server.recorder.queue_action(action)
             wait_until(lambda: self.client.output().count(CANCELLED) >= count, 30, f"the shell to cancel {action}")
             # The chat page is still the document shown, and still answers.
             self.assertTrue(self.act("ping", "pong")["href"].startswith(CHAT + "/chat"))
-        self.assertEqual(server.recorder.records("local-bridge-results"), [])
-        self.assertEqual(len(server.recorder.records("load")), 1)
+        self.assertEqual(self.server.recorder.records("local-bridge-results"), [])
+        self.assertEqual(len(self.server.recorder.records("load")), 1)
 
         # The test build's own way in still opens the page.
-        server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": None}]
-        server.recorder.queue_action("open-local-page")
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": None}]
+        self.server.recorder.queue_action("open-local-page")
         report = self.wait_report("local-bridge-results")
         self.assertEqual(report["results"], [{"cmd": "plugin:app|name", "ok": True, "value": "Orvel"}])
 
@@ -93,7 +52,7 @@ class SecurityTest(unittest.TestCase):
                                    for url in ["orvel://localhost:8080/x.svg", "orvel://other/x.svg"]])
 
     def test_listeners_of_a_local_page_do_not_follow_it_to_the_chat_page(self):
-        server.recorder.queue_action("open-local-drop-listener")
+        self.server.recorder.queue_action("open-local-drop-listener")
         listening = self.wait_report("listening")
         self.wait_report("load", 2)  # the chat page again, after the local page left
         armed = self.act("arm-callbacks", "callbacks-armed")
@@ -104,28 +63,28 @@ class SecurityTest(unittest.TestCase):
         dropped = os.path.join(self.data_root, "secret-notes.txt")
         with open(dropped, "w") as note:
             note.write("private\n")
-        said = drag_file_onto(display, self.client.window, dropped)
+        said = drag_file_onto(self.display, self.client.window, dropped)
         self.assertIn("drag-end ok", said)  # the shell took the drop
         self.act("ping", "pong")
-        self.assertEqual(server.recorder.records("callback-fired"), [])
-        self.assertEqual(server.recorder.records("local-drop"), [])
+        self.assertEqual(self.server.recorder.records("callback-fired"), [])
+        self.assertEqual(self.server.recorder.records("local-drop"), [])
 
     def test_a_download_asks_where_to_save_and_escape_writes_nothing(self):
-        before = set(display.visible_windows(self.client.process.pid))
-        server.recorder.queue_action("download")
+        before = set(self.display.visible_windows(self.client.process.pid))
+        self.server.recorder.queue_action("download")
         dialog = wait_until(lambda: (lambda new: new[0] if new else None)(
-            [w for w in display.visible_windows(self.client.process.pid) if w not in before]), 60, "the save dialog")
-        self.assertEqual(display.title(dialog), "Save File")
-        display.run("xdotool", "windowactivate", "--sync", str(dialog))
-        display.run("xdotool", "key", "Escape")  # to the focused window: GTK ignores sent key events
-        wait_until(lambda: dialog not in display.visible_windows(self.client.process.pid), 30, "the dialog to close")
+            [w for w in self.display.visible_windows(self.client.process.pid) if w not in before]), 60, "the save dialog")
+        self.assertEqual(self.display.title(dialog), "Save File")
+        self.display.run("xdotool", "windowactivate", "--sync", str(dialog))
+        self.display.run("xdotool", "key", "Escape")  # to the focused window: GTK ignores sent key events
+        wait_until(lambda: dialog not in self.display.visible_windows(self.client.process.pid), 30, "the dialog to close")
         self.act("ping", "pong")
 
         self.assertEqual(os.listdir(self.downloads), [])
         written = [os.path.join(folder, name) for folder, _, names in os.walk(self.data_root)
                    for name in names if "orvel-report" in name]
         self.assertEqual(written, [])
-        self.assertEqual(len([r for r in server.recorder.records("request") if r["path"] == "/download"]), 1)
+        self.assertEqual(len([r for r in self.server.recorder.records("request") if r["path"] == "/download"]), 1)
 
 
 if __name__ == "__main__":

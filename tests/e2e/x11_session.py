@@ -152,7 +152,11 @@ class Client:
         self.display = display
         self._log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)
-        self.window = wait_until(lambda: self._main_window(), 60, "the client's window to be mapped")
+        try:
+            self.window = wait_until(lambda: self._main_window(), 60, "the client's window to be mapped")
+        except BaseException:
+            self.stop()  # a client that never showed its window is not left running
+            raise
 
     def _main_window(self):
         if self.process.poll() is not None:
@@ -166,6 +170,8 @@ class Client:
         return out.stdout.split()
 
     def output(self):
+        if self._log.closed:
+            return self._final_output
         self._log.seek(0)
         return self._log.read().decode(errors="replace")
 
@@ -176,7 +182,10 @@ class Client:
             raise AssertionError("client did not exit")
 
     def stop(self):
+        """Kills the client if it still runs; harmless when called again."""
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        self._log.close()
+        if not self._log.closed:
+            self._final_output = self.output()
+            self._log.close()

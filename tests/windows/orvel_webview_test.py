@@ -103,8 +103,8 @@ class WebViewCreation(unittest.TestCase):
 
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
-                         ["close-requested", "content-loading", "navigation-starting", "new-window",
-                          "process-failed", "resource-requested", "web-message"])
+                         ["close-requested", "content-loading", "navigation-completed", "navigation-starting",
+                          "new-window", "process-failed", "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
@@ -381,6 +381,115 @@ def drag_file_onto(path, target):
         source.stdout.close()
 
 
+CHAT = "https://chat.orvel.com/chat"
+LOCAL = "http://orvel.localhost/"
+
+
+def debug_lines(done):
+    # Wine reports each debug string as a warning of its exception channel.
+    return [line for line in done.stderr.splitlines() if ":OutputDebugStringA " in line]
+
+
+class ProcessRecovery(unittest.TestCase):
+    """A dead render process is reloaded; a dead browser process is replaced
+    by a new environment, controller and web view in the same window, which
+    keeps the bridge key and the admission rules; the fourth failure in a
+    minute is left alone with one trace line."""
+
+    def test_a_render_process_exit_reloads_the_page(self):
+        done = run(steps=[("process-failed", "render"), ("await-navigation",), ("user-close",)])
+        self.assertEqual(done.values("reload"), [CHAT])
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+        self.assertEqual(len(done.values("create-environment")), 1)
+        self.assertEqual(done.exit_code, 0, done.stderr)
+
+    def test_a_browser_process_exit_makes_the_web_view_anew_with_the_same_bridge(self):
+        done = run(steps=[
+            ("message", LOCAL, call(1, "plugin:app|version")),
+            ("process-failed", "browser"),
+            ("await-navigation",),
+            ("message", LOCAL, call(2, "plugin:app|version")),
+            ("message", CHAT, call(3, "plugin:app|version")),
+            ("user-close",),
+        ])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(len(done.values("create-environment")), 2)
+        self.assertEqual(done.values("webview-made"), ["1", "2"])
+        self.assertEqual(done.values("navigate"), [CHAT, CHAT])
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+        scripts = done.values("init-script")
+        self.assertEqual(len(scripts), 4)
+        self.assertEqual(scripts[2:], scripts[:2])  # the same bridge key
+        settings = [(k, v) for k, v in done.events if k.startswith("setting.")]
+        self.assertEqual(settings[len(settings) // 2:], settings[:len(settings) // 2])
+        self.assertEqual(len(done.values("resource-filter-with-source-kinds")), 8)
+        handlers = done.values("handler")
+        self.assertEqual(sorted(handlers[len(handlers) // 2:]), sorted(handlers[:len(handlers) // 2]))
+        self.assertEqual(done.values("controller.AllowExternalDrop"), ["0", "0"])
+        self.assertEqual(done.values("controller.IsVisible"), ["1", "1"])
+        answers = [json.loads(text) for text in done.values("post-web-message-as-string")]
+        self.assertEqual(answers, [
+            {"id": 1, "ok": True, "value": "1.0.0"},
+            {"id": 2, "ok": True, "value": "1.0.0"},
+            {"id": 3, "ok": False, "value": "Command plugin:app|version not allowed by ACL"},
+        ])
+        # The dead controller is closed, and nothing else is asked of it.
+        self.assertEqual(done.values("closed-call"), ["a method of a closed object"])
+        self.assertNotIn("unexpected-call", done.keys())
+
+    def test_the_fourth_failure_in_a_minute_is_left_alone_with_one_trace_line(self):
+        done = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=[
+            ("process-failed", "render"), ("await-navigation",),
+            ("process-failed", "browser"), ("await-navigation",),
+            ("process-failed", "render"), ("await-navigation",),
+            ("process-failed", "render"),
+            ("message", LOCAL, call(1, "plugin:app|version")),
+            ("user-close",),
+        ])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("reload"), [CHAT, CHAT])
+        self.assertEqual(len(done.values("create-environment")), 2)
+        self.assertEqual(len(done.values("navigation-committed")), 4)
+        left = [line for line in debug_lines(done) if "so the window is left as it is" in line]
+        self.assertEqual(len(left), 1, debug_lines(done))
+        # The window and its bridge stay as they are.
+        self.assertEqual([json.loads(t)["id"] for t in done.values("post-web-message-as-string")], [1])
+
+
+class UnreachableChatService(unittest.TestCase):
+    """A chat-service load that failed on the network is tried again by
+    itself (2, 4, 8 ... s apart); certificate errors, HTTP error statuses,
+    cancelled loads and other sites never are."""
+
+    def test_the_first_load_is_tried_again_until_it_succeeds(self):
+        # CANNOT_CONNECT, then TIMEOUT, then the server is back.
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS": "12,7"},
+                   steps=[("await-navigation",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("navigate"), [CHAT] * 3)
+        self.assertEqual(done.values("navigation-failed"), [CHAT + " status=12", CHAT + " status=7"])
+        self.assertEqual(done.values("navigation-committed"), [CHAT])
+
+    def test_only_network_failures_of_the_chat_service_retry(self):
+        never = [
+            (CHAT + "?certificate", "5"),              # CERTIFICATE_IS_INVALID
+            (CHAT + "?expired", "2"),                  # CERTIFICATE_EXPIRED
+            (CHAT + "?http", "12", "503"),             # a response arrived
+            (CHAT + "?invalid-response", "8", "502"),  # ERROR_HTTP_INVALID_SERVER_RESPONSE
+            (CHAT + "?cancelled", "14"),               # OPERATION_CANCELED
+            (CHAT + "?stopped", "9", "200"),           # window.stop() after the response
+            ("https://elsewhere.example/", "12"),      # not the chat service
+        ]
+        steps = [("navigate-fails",) + case for case in never]
+        # Longer than the first retry's wait: a wrong retry would show first.
+        steps += [("wait", "3000"), ("navigate-fails", CHAT + "?network", "13"), ("await-navigation",),
+                  ("user-close",)]
+        done = run(steps=steps)
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("navigate"), [CHAT, CHAT + "?network"])
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT + "?network"])
+
+
 class UserDataFolderOverride(unittest.TestCase):
     def test_the_loader_honours_webview2_user_data_folder(self):
         overridden = run(extra_env={"WEBVIEW2_USER_DATA_FOLDER": "C:\\elsewhere"}, steps=[("user-close",)])
@@ -407,9 +516,8 @@ class CreationFailure(unittest.TestCase):
         self.assertNotIn("Failed to setup app", done.stderr)
 
     def test_first_run_trace_reaches_the_debug_output_without_the_key(self):
-        # Wine reports each debug string as a warning of its exception channel.
         done = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=[("user-close",)])
-        lines = [line for line in done.stderr.splitlines() if ":OutputDebugStringA " in line]
+        lines = debug_lines(done)
         self.assertTrue(lines and all('"orvel web view: ' in line for line in lines), lines)
         for step in ("OleInitialize: 0x00000000", "CreateWebViewEnvironmentWithOptionsInternal: 0x00000000",
                      "controller created: 0x00000000", "AddWebResourceRequestedFilterWithRequestSourceKinds: 0x00000000",

@@ -25,7 +25,7 @@ MAX_BODY = 64 * 1024
 ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-local",
            "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page", "enter-local-page",
            "enter-local-page-other-form", "fetch-local-other-forms", "open-local-drop-listener", "arm-callbacks",
-           "download", "open-menu-page"}
+           "download", "open-menu-page", "open-soak-page"}
 
 
 class Recorder:

@@ -11,4 +11,10 @@ void trace_step(const wchar_t* step, HRESULT code) {
     OutputDebugStringW(line);
 }
 
+void trace_note(const wchar_t* text) {
+    wchar_t line[240];
+    std::swprintf(line, sizeof line / sizeof line[0], L"orvel web view: %ls\n", text);
+    OutputDebugStringW(line);
+}
+
 }  // namespace orvel::win::webview2

@@ -9,5 +9,7 @@
 namespace orvel::win::webview2 {
 
 void trace_step(const wchar_t* step, HRESULT code);
+// One line of fixed text (the same rules: nothing from a page).
+void trace_note(const wchar_t* text);
 
 }  // namespace orvel::win::webview2

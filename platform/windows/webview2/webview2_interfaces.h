@@ -28,6 +28,30 @@ inline constexpr COREWEBVIEW2_WEB_RESOURCE_CONTEXT COREWEBVIEW2_WEB_RESOURCE_CON
 using COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS = UINT32;
 inline constexpr COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL =
     0xFFFFFFFF;
+using COREWEBVIEW2_PROCESS_FAILED_KIND = INT32;
+inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0;
+inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1;
+// The values a failed navigation reports, in the runtime's order.
+using COREWEBVIEW2_WEB_ERROR_STATUS = INT32;
+enum : COREWEBVIEW2_WEB_ERROR_STATUS {
+    COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN = 0,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_COMMON_NAME_IS_INCORRECT = 1,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED = 2,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CLIENT_CERTIFICATE_CONTAINS_ERRORS = 3,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_REVOKED = 4,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID = 5,
+    COREWEBVIEW2_WEB_ERROR_STATUS_SERVER_UNREACHABLE = 6,
+    COREWEBVIEW2_WEB_ERROR_STATUS_TIMEOUT = 7,
+    COREWEBVIEW2_WEB_ERROR_STATUS_ERROR_HTTP_INVALID_SERVER_RESPONSE = 8,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED = 9,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET = 10,
+    COREWEBVIEW2_WEB_ERROR_STATUS_DISCONNECTED = 11,
+    COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT = 12,
+    COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED = 13,
+    COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED = 14,
+    COREWEBVIEW2_WEB_ERROR_STATUS_REDIRECT_FAILED = 15,
+    COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR = 16,
+};
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
@@ -41,6 +65,7 @@ struct ICoreWebView2WebResourceResponse;
 struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
+struct ICoreWebView2NavigationCompletedEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -106,6 +131,12 @@ struct ICoreWebView2ProcessFailedEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
                                    ICoreWebView2ProcessFailedEventArgs*>> {
     static constexpr IID iid = {0x79E0AEA4, 0x990B, 0x42D9, {0xAA, 0x1D, 0x0F, 0xCC, 0x2E, 0x5B, 0xC7, 0xF1}};
+};
+
+struct ICoreWebView2NavigationCompletedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NavigationCompletedEventArgs*>> {
+    static constexpr IID iid = {0xD33A35BF, 0x1C49, 0x4F98, {0x93, 0xAB, 0x00, 0x6E, 0x05, 0x33, 0xFE, 0x1C}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -186,7 +217,11 @@ struct ICoreWebView2Table {
     HRESULT(STDMETHODCALLTYPE* add_ContentLoading)(ICoreWebView2*, ICoreWebView2ContentLoadingEventHandler*,
                                                   EventRegistrationToken*);  // 9
     Unused remove_ContentLoading;                                            // 10
-    Unused source_history_and_frame_events[10];                              // 11-20
+    Unused source_and_history_events[4];                                     // 11-14
+    HRESULT(STDMETHODCALLTYPE* add_NavigationCompleted)(ICoreWebView2*, ICoreWebView2NavigationCompletedEventHandler*,
+                                                       EventRegistrationToken*);  // 15
+    Unused remove_NavigationCompleted;                                            // 16
+    Unused frame_navigation_events[4];                                            // 17-20
     Unused script_dialog_and_permission_events[4];                           // 21-24
     HRESULT(STDMETHODCALLTYPE* add_ProcessFailed)(ICoreWebView2*, ICoreWebView2ProcessFailedEventHandler*,
                                                  EventRegistrationToken*);  // 25
@@ -197,7 +232,7 @@ struct ICoreWebView2Table {
     HRESULT(STDMETHODCALLTYPE* ExecuteScript)(ICoreWebView2*, LPCWSTR script,
                                              ICoreWebView2ExecuteScriptCompletedHandler*);  // 29
     Unused CapturePreview;                                                                 // 30
-    Unused Reload;                                                                         // 31
+    HRESULT(STDMETHODCALLTYPE* Reload)(ICoreWebView2*);                                    // 31
     Unused PostWebMessageAsJson;                                                           // 32
     HRESULT(STDMETHODCALLTYPE* PostWebMessageAsString)(ICoreWebView2*, LPCWSTR message);  // 33
     HRESULT(STDMETHODCALLTYPE* add_WebMessageReceived)(ICoreWebView2*, ICoreWebView2WebMessageReceivedEventHandler*,
@@ -388,9 +423,35 @@ struct ICoreWebView2ContentLoadingEventArgs : Extends<Unknown, ICoreWebView2Cont
     static constexpr IID iid = {0x0C8A1275, 0x9B6B, 0x4901, {0x87, 0xAD, 0x70, 0xDF, 0x25, 0xBA, 0xFA, 0x6E}};
 };
 
-// We only need to know that a process failed, not which one.
-struct ICoreWebView2ProcessFailedEventArgs : Extends<Unknown, UnknownSlots> {
+struct ICoreWebView2ProcessFailedEventArgsTable {
+    UnknownSlots unknown;                                                                    // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_ProcessFailedKind)(ICoreWebView2ProcessFailedEventArgs*,
+                                                     COREWEBVIEW2_PROCESS_FAILED_KIND*);  // 3
+};
+struct ICoreWebView2ProcessFailedEventArgs : Extends<Unknown, ICoreWebView2ProcessFailedEventArgsTable> {
     static constexpr IID iid = {0x8155A9A4, 0x1474, 0x4A86, {0x8C, 0xAE, 0x15, 0x1B, 0x0F, 0xA6, 0xB8, 0xCA}};
+};
+
+struct ICoreWebView2NavigationCompletedEventArgsTable {
+    UnknownSlots unknown;                                                                             // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_IsSuccess)(ICoreWebView2NavigationCompletedEventArgs*, BOOL*);    // 3
+    HRESULT(STDMETHODCALLTYPE* get_WebErrorStatus)(ICoreWebView2NavigationCompletedEventArgs*,
+                                                  COREWEBVIEW2_WEB_ERROR_STATUS*);                  // 4
+    HRESULT(STDMETHODCALLTYPE* get_NavigationId)(ICoreWebView2NavigationCompletedEventArgs*, UINT64*);  // 5
+};
+struct ICoreWebView2NavigationCompletedEventArgs : Extends<Unknown, ICoreWebView2NavigationCompletedEventArgsTable> {
+    static constexpr IID iid = {0x30D68B7D, 0x20D9, 0x4752, {0xA9, 0xCA, 0xEC, 0x84, 0x48, 0xFB, 0xB5, 0xC1}};
+};
+
+// Since SDK 1.0.1245.22: the HTTP status, 0 when no response arrived.
+struct ICoreWebView2NavigationCompletedEventArgs2;
+struct ICoreWebView2NavigationCompletedEventArgs2Table {
+    ICoreWebView2NavigationCompletedEventArgsTable args;                                             // 0-5
+    HRESULT(STDMETHODCALLTYPE* get_HttpStatusCode)(ICoreWebView2NavigationCompletedEventArgs2*, int*);  // 6
+};
+struct ICoreWebView2NavigationCompletedEventArgs2
+    : Extends<ICoreWebView2NavigationCompletedEventArgs, ICoreWebView2NavigationCompletedEventArgs2Table> {
+    static constexpr IID iid = {0xFDF8B738, 0xEE1E, 0x4DB2, {0xA3, 0x29, 0x8D, 0x7D, 0x7B, 0x74, 0xD7, 0x92}};
 };
 
 // We only pass responses from the environment on to the event arguments.

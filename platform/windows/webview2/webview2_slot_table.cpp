@@ -33,6 +33,7 @@ EXPECT_SLOT(ICoreWebView2WebResourceRequestedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2NavigationStartingEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2ContentLoadingEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2ProcessFailedEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2NavigationCompletedEventHandler::Table, Invoke, 3);
 
 // ICoreWebView2EnvironmentOptions: all eight of its own slots, as we implement it.
 EXPECT_SLOT(ICoreWebView2EnvironmentOptionsTable, get_AdditionalBrowserArguments, 3);
@@ -66,9 +67,11 @@ EXPECT_SLOT(ICoreWebView2Table, get_Source, 4);
 EXPECT_SLOT(ICoreWebView2Table, Navigate, 5);
 EXPECT_SLOT(ICoreWebView2Table, add_NavigationStarting, 7);
 EXPECT_SLOT(ICoreWebView2Table, add_ContentLoading, 9);
+EXPECT_SLOT(ICoreWebView2Table, add_NavigationCompleted, 15);
 EXPECT_SLOT(ICoreWebView2Table, add_ProcessFailed, 25);
 EXPECT_SLOT(ICoreWebView2Table, AddScriptToExecuteOnDocumentCreated, 27);
 EXPECT_SLOT(ICoreWebView2Table, ExecuteScript, 29);
+EXPECT_SLOT(ICoreWebView2Table, Reload, 31);
 EXPECT_SLOT(ICoreWebView2Table, PostWebMessageAsString, 33);
 EXPECT_SLOT(ICoreWebView2Table, add_WebMessageReceived, 34);
 EXPECT_SLOT(ICoreWebView2Table, add_NewWindowRequested, 44);
@@ -112,6 +115,13 @@ EXPECT_SLOT(ICoreWebView2NavigationStartingEventArgsTable, get_NavigationId, 9);
 EXPECT_SLOTS(ICoreWebView2NavigationStartingEventArgsTable, 10);
 EXPECT_SLOT(ICoreWebView2ContentLoadingEventArgsTable, get_NavigationId, 4);
 EXPECT_SLOTS(ICoreWebView2ContentLoadingEventArgsTable, 5);
+EXPECT_SLOT(ICoreWebView2ProcessFailedEventArgsTable, get_ProcessFailedKind, 3);
+EXPECT_SLOTS(ICoreWebView2ProcessFailedEventArgsTable, 4);
+EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgsTable, get_IsSuccess, 3);
+EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgsTable, get_WebErrorStatus, 4);
+EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgsTable, get_NavigationId, 5);
+EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgs2Table, get_HttpStatusCode, 6);
+EXPECT_SLOTS(ICoreWebView2NavigationCompletedEventArgs2Table, 7);
 
 #undef EXPECT_SLOT
 #undef EXPECT_SLOTS

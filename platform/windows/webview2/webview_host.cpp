@@ -76,28 +76,38 @@ Result<std::unique_ptr<WebViewHost>> WebViewHost::create(HWND parent, WebViewSet
     if (FAILED(apartment)) return failure("Joining a single-threaded COM apartment", apartment);
 
     std::unique_ptr<WebViewHost> host(new WebViewHost(parent, std::move(setup)));
-    // Each wait dispatches messages, so the user may close the window during
-    // any of them: nothing more is created for a window that is gone.
-    auto window_gone = [&host] { return !IsWindow(host->parent_) || !host->child_; };
-    for (auto step : {&WebViewHost::create_child_window, &WebViewHost::create_environment,
-                      &WebViewHost::create_controller}) {
-        if (auto done = (host.get()->*step)(); !done) return done.error();
-        if (window_gone()) return cancelled();
-    }
-    host->apply_settings();
-    for (auto step : {&WebViewHost::add_init_scripts, &WebViewHost::add_handlers, &WebViewHost::navigate}) {
-        if (auto done = (host.get()->*step)(); !done) return done.error();
-        if (window_gone()) return cancelled();
-    }
-    host->controller_->table()->put_IsVisible(host->controller_.get(), TRUE);
+    if (auto made = host->create_child_window(); !made) return made.error();
+    if (auto built = host->build_web_view(host->setup_.url); !built) return built.error();
     if (host->setup_.focus)
         host->controller_->table()->MoveFocus(host->controller_.get(), COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     return host;
 }
 
+// Environment, controller, settings, scripts, handlers and the first
+// navigation; at start and again after the browser process died.
+Result<void> WebViewHost::build_web_view(const std::wstring& address) {
+    // Each wait dispatches messages, so the user may close the window during
+    // any of them: nothing more is created for a window that is gone.
+    auto alive = alive_;
+    auto window_gone = [&] { return !*alive || !IsWindow(parent_) || !child_; };
+    for (auto step : {&WebViewHost::create_environment, &WebViewHost::create_controller}) {
+        if (auto done = (this->*step)(); !done) return done.error();
+        if (window_gone()) return cancelled();
+    }
+    apply_settings();
+    for (auto step : {&WebViewHost::add_init_scripts, &WebViewHost::add_handlers}) {
+        if (auto done = (this->*step)(); !done) return done.error();
+        if (window_gone()) return cancelled();
+    }
+    if (auto done = navigate(address); !done) return done;
+    controller_->table()->put_IsVisible(controller_.get(), TRUE);
+    return {};
+}
+
 WebViewHost::WebViewHost(HWND parent, WebViewSetup setup) : parent_(parent), setup_(std::move(setup)) {}
 
 WebViewHost::~WebViewHost() {
+    *alive_ = false;
     close_web_view();
     RemoveWindowSubclass(parent_, parent_subclass, kSubclassId);
 }
@@ -133,7 +143,8 @@ Result<void> WebViewHost::create_environment() {
     auto started = start_environment_creation(setup_.runtime, effective_user_data_folder(setup_.user_data_folder),
                                               options.get(), handler.get());
     if (!started) return started;
-    if (!pump_until([&] { return pending->done; })) return cancelled();
+    auto alive = alive_;
+    if (!pump_until([&] { return pending->done || !*alive; }) || !*alive) return cancelled();
     trace_step(L"environment created", pending->code);
     if (auto done = pending->check("Creating the webview environment"); !done) return done;
     environment_ = std::move(pending->result);
@@ -144,13 +155,16 @@ Result<void> WebViewHost::create_environment() {
 // ERROR_INVALID_STATE, start again from a new environment, since a runtime
 // update may have removed the version the first one was bound to. Once only.
 Result<void> WebViewHost::create_controller() {
+    auto alive = alive_;
     auto first = try_controller();
+    if (!*alive) return first;
     if (first || controller_code_ == HRESULT_FROM_WIN32(ERROR_INVALID_STATE) || SUCCEEDED(controller_code_))
         return first;
     if (!IsWindow(parent_) || !child_) return cancelled();
     trace_step(L"retrying from a new environment", controller_code_);
     environment_.reset();
     if (auto again = create_environment(); !again) return again;
+    if (!IsWindow(parent_) || !child_) return cancelled();
     return try_controller();
 }
 
@@ -165,7 +179,8 @@ Result<void> WebViewHost::try_controller() {
         controller_code_ = started;
         return failure("Creating the webview controller", started);
     }
-    if (!pump_until([&] { return pending->done; })) return cancelled();
+    auto alive = alive_;
+    if (!pump_until([&] { return pending->done || !*alive; }) || !*alive) return cancelled();
     trace_step(L"controller created", pending->code);
     if (auto done = pending->check("Creating the webview controller"); !done) {
         controller_code_ = FAILED(pending->code) ? pending->code : E_POINTER;
@@ -217,18 +232,22 @@ Result<void> WebViewHost::add_init_scripts() {
             webview_->table()->AddScriptToExecuteOnDocumentCreated(webview_.get(), script.c_str(), handler.get());
         trace_step(L"AddScriptToExecuteOnDocumentCreated", started);
         if (FAILED(started)) return failure("Adding an initialisation script", started);
-        if (!pump_until([&] { return pending->done; })) return cancelled();
+        auto alive = alive_;
+        if (!pump_until([&] { return pending->done || !*alive; }) || !*alive) return cancelled();
         trace_step(L"initialisation script added", pending->code);
         if (auto done = pending->check("Adding an initialisation script"); !done) return done;
     }
     return {};
 }
 
-Result<void> WebViewHost::navigate() {
+Result<void> WebViewHost::navigate(const std::wstring& address) {
     shell_navigation_pending_ = true;
-    HRESULT started = webview_->table()->Navigate(webview_.get(), setup_.url.c_str());
+    HRESULT started = webview_->table()->Navigate(webview_.get(), address.c_str());
     trace_step(L"Navigate", started);
-    if (FAILED(started)) return failure("Navigating the webview", started);
+    if (FAILED(started)) {
+        shell_navigation_pending_ = false;
+        return failure("Navigating the webview", started);
+    }
     return {};
 }
 
@@ -288,6 +307,12 @@ LRESULT CALLBACK WebViewHost::child_procedure(HWND window, UINT message, WPARAM 
             break;
         case kRouteDropsMessage:
             if (host) host->route_drops();
+            return 0;
+        case kRecoverMessage:
+            if (host) host->recover(static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(wparam));
+            return 0;
+        case WM_TIMER:
+            if (host && wparam == kLoadRetryTimer) host->retry_load();
             return 0;
         case WM_DESTROY:
             RevokeDragDrop(window);

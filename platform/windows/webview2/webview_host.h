@@ -20,6 +20,8 @@
 #include "environment_options.h"
 #include "resource_response.h"
 #include "result.h"
+#include "shell/load_retry.h"
+#include "shell/recovery_limiter.h"
 #include "webview2_interfaces.h"
 #include "webview2_loader.h"
 
@@ -70,6 +72,9 @@ struct WebViewSetup {
     // A new document committed in the top frame.
     std::function<void()> document_committed;
     std::function<void(const FileDrop&)> file_drop;
+    // Whether a top-level load of `address` that failed on the network is
+    // tried again by itself (the chat service's own pages).
+    std::function<bool(const std::string& address)> retries_when_unreachable;
 };
 
 class WebViewHost {
@@ -96,6 +101,7 @@ public:
 
 private:
     WebViewHost(HWND parent, WebViewSetup setup);
+    Result<void> build_web_view(const std::wstring& address);
     Result<void> create_child_window();
     Result<void> create_environment();
     Result<void> create_controller();
@@ -107,7 +113,15 @@ private:
     void apply_settings();
     Result<void> add_init_scripts();
     Result<void> add_handlers();
-    Result<void> navigate();
+    Result<void> set_up_drops();
+    Result<void> add_process_failure_handler();
+    Result<void> add_load_retry_handler();
+    Result<void> navigate(const std::wstring& address);
+    void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    void recover(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    void navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args);
+    void retry_load();
+    void cancel_load_retry();
     void close_web_view();
     void fit_to_parent();
 
@@ -115,6 +129,8 @@ private:
     // runtime's current event has returned.
     static constexpr UINT kCloseWebViewMessage = WM_APP + 1;
     static constexpr UINT kRouteDropsMessage = WM_APP + 2;
+    static constexpr UINT kRecoverMessage = WM_APP + 3;  // wparam: the process-failed kind
+    static constexpr UINT_PTR kLoadRetryTimer = 1;
 
     static LRESULT CALLBACK child_procedure(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK parent_subclass(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -129,6 +145,15 @@ private:
     HRESULT controller_code_ = S_OK;          // how the last controller creation failed
     bool shell_navigation_pending_ = false;   // Navigate() called, its NavigationStarting not yet seen
     std::optional<UINT64> shell_navigation_;  // the id of the navigation the shell started last
+    UINT64 started_navigation_ = 0;           // the top-level navigation started last, and its address
+    std::wstring started_address_;
+    std::wstring shown_address_;              // of the document committed last
+    shell::RecoveryLimiter recoveries_;
+    shell::RetrySchedule load_retries_;
+    std::wstring retry_address_;              // the load a retry timer waits to repeat; empty when none
+    // False once the host is destroyed: a recovery waiting in a nested
+    // message loop must not touch it afterwards.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace orvel::win::webview2

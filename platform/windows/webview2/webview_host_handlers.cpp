@@ -62,28 +62,42 @@ Result<void> WebViewHost::add_handlers() {
     if (FAILED(added)) return failure("Adding the close-request handler", added);
 
     if (auto done = add_navigation_handlers(); !done) return done;
+    if (auto done = add_load_retry_handler(); !done) return done;
     if (auto done = add_request_handler(); !done) return done;
+    if (auto done = add_process_failure_handler(); !done) return done;
+    return set_up_drops();
+}
 
-    if (setup_.external_drop_to_shell) {
-        if (auto controller4 = com::query<ICoreWebView2Controller4>(controller_.get()))
-            trace_step(L"put_AllowExternalDrop", controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE));
-        else
-            trace_step(L"ICoreWebView2Controller4", E_NOINTERFACE);
+// Our drop target goes on our window once; each new controller is told to
+// leave external drops to it.
+Result<void> WebViewHost::set_up_drops() {
+    if (!setup_.external_drop_to_shell) return {};
+    if (auto controller4 = com::query<ICoreWebView2Controller4>(controller_.get()))
+        trace_step(L"put_AllowExternalDrop", controller4->table()->put_AllowExternalDrop(controller4.get(), FALSE));
+    else
+        trace_step(L"ICoreWebView2Controller4", E_NOINTERFACE);
+    if (!drop_target_) {
         drop_target_ = make_shell_drop_target(child_, setup_.file_drop);
         HRESULT registered = RegisterDragDrop(child_, drop_target_);
         trace_step(L"RegisterDragDrop", registered);
         if (FAILED(registered)) return failure("Registering the shell's drop target", registered);
-        route_drops();
-        // A process that failed is started again with new windows.
-        auto on_failed = com::callback<ICoreWebView2ProcessFailedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*) {
-                if (child_) PostMessageW(child_, kRouteDropsMessage, 0, 0);
-                return S_OK;
-            });
-        added = webview_->table()->add_ProcessFailed(webview_.get(), on_failed.get(), &token);
-        trace_step(L"add_ProcessFailed", added);
-        if (FAILED(added)) return failure("Adding the process-failure handler", added);
     }
+    route_drops();
+    return {};
+}
+
+Result<void> WebViewHost::add_process_failure_handler() {
+    auto on_failed = com::callback<ICoreWebView2ProcessFailedEventHandler>(
+        [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            COREWEBVIEW2_PROCESS_FAILED_KIND kind = -1;
+            if (args) args->table()->get_ProcessFailedKind(args, &kind);
+            process_failed(kind);
+            return S_OK;
+        });
+    EventRegistrationToken token{};
+    HRESULT added = webview_->table()->add_ProcessFailed(webview_.get(), on_failed.get(), &token);
+    trace_step(L"add_ProcessFailed", added);
+    if (FAILED(added)) return failure("Adding the process-failure handler", added);
     return {};
 }
 
@@ -122,12 +136,20 @@ Result<void> WebViewHost::add_navigation_handlers() {
                 shell_navigation_pending_ = false;
                 shell_navigation_ = id;
             }
-            if (shell_navigation_ == id || !setup_.page_may_navigate) return S_OK;
             com::CoTaskText uri;
-            // An address we cannot read is not let through.
-            bool allowed = SUCCEEDED(args->table()->get_Uri(args, uri.put())) &&
-                           setup_.page_may_navigate(to_utf8(uri.view()), source());
-            if (!allowed) args->table()->put_Cancel(args, TRUE);
+            bool readable = SUCCEEDED(args->table()->get_Uri(args, uri.put()));
+            if (shell_navigation_ != id) {
+                // The page went elsewhere: a waiting retry would take it back.
+                cancel_load_retry();
+                // An address we cannot read is not let through.
+                if (setup_.page_may_navigate &&
+                    !(readable && setup_.page_may_navigate(to_utf8(uri.view()), source()))) {
+                    args->table()->put_Cancel(args, TRUE);
+                    return S_OK;
+                }
+            }
+            started_navigation_ = id;
+            started_address_ = readable ? std::wstring(uri.view()) : std::wstring();
             return S_OK;
         });
     HRESULT added = view.add_NavigationStarting(webview_.get(), on_starting.get(), &token);
@@ -138,6 +160,8 @@ Result<void> WebViewHost::add_navigation_handlers() {
     // its initialisation scripts; not for fragment or history-state changes.
     auto on_loading = com::callback<ICoreWebView2ContentLoadingEventHandler>(
         [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+            com::CoTaskText shown;
+            if (SUCCEEDED(webview_->table()->get_Source(webview_.get(), shown.put()))) shown_address_ = shown.view();
             if (setup_.document_committed) setup_.document_committed();
             return S_OK;
         });

@@ -14,6 +14,7 @@
 #include "shell/browser_args.h"
 #include "shell/navigation_guard.h"
 #include "shell/window_origin.h"
+#include "url.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -121,6 +122,13 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
     for (std::wstring& filter : local_host_filters(true)) setup.local_filters.push_back(std::move(filter));
     setup.page_may_navigate = page_may_navigate;
     setup.url = start_address(spec.url);
+    // Only the chat service's own pages are loaded again when unreachable.
+    if (const auto* web = std::get_if<WebAddress>(&spec.url)) {
+        setup.retries_when_unreachable = [origin = web->url.origin()](const std::string& address) {
+            auto parsed = parse_url(address);
+            return parsed && parsed.value().origin() == origin;
+        };
+    }
     setup.focus = spec.focus;
     setup.external_drop_to_shell = spec.dragDropEnabled;
     return setup;

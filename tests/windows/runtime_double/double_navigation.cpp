@@ -72,6 +72,52 @@ private:
     UINT64 id_;
 };
 
+class NavigationCompletedArgs final
+    : public DoubleObject<NavigationCompletedArgs, ICoreWebView2NavigationCompletedEventArgs2> {
+public:
+    NavigationCompletedArgs(UINT64 id, int error_status, int http_status)
+        : id_(id), error_status_(error_status), http_status_(http_status) {
+        static const ICoreWebView2NavigationCompletedEventArgs2Table table =
+            with_traps(ICoreWebView2NavigationCompletedEventArgs2Table{
+                .args = {.unknown = kUnknown,
+                         .get_IsSuccess = get_success,
+                         .get_WebErrorStatus = get_status,
+                         .get_NavigationId = get_id},
+                .get_HttpStatusCode = get_http_status});
+        vtbl = &table;
+    }
+    static std::span<const IID> interfaces() {
+        static const IID known[] = {Unknown::iid, ICoreWebView2NavigationCompletedEventArgs::iid,
+                                    ICoreWebView2NavigationCompletedEventArgs2::iid};
+        return known;
+    }
+
+private:
+    static NavigationCompletedArgs* of(ICoreWebView2NavigationCompletedEventArgs* a) {
+        return static_cast<NavigationCompletedArgs*>(static_cast<ICoreWebView2NavigationCompletedEventArgs2*>(a));
+    }
+    static HRESULT STDMETHODCALLTYPE get_success(ICoreWebView2NavigationCompletedEventArgs* a, BOOL* out) {
+        *out = of(a)->error_status_ < 0;
+        return S_OK;
+    }
+    // A successful navigation reports UNKNOWN (0).
+    static HRESULT STDMETHODCALLTYPE get_status(ICoreWebView2NavigationCompletedEventArgs* a,
+                                                COREWEBVIEW2_WEB_ERROR_STATUS* out) {
+        *out = of(a)->error_status_ < 0 ? 0 : of(a)->error_status_;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_id(ICoreWebView2NavigationCompletedEventArgs* a, UINT64* out) {
+        *out = of(a)->id_;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_http_status(ICoreWebView2NavigationCompletedEventArgs2* a, int* out) {
+        *out = self(a)->http_status_;
+        return S_OK;
+    }
+    UINT64 id_;
+    int error_status_, http_status_;
+};
+
 bool matches(std::wstring_view pattern, std::wstring_view text) {
     // Iterative glob: remember the last * and retry from one character further.
     std::size_t p = 0, t = 0, star = std::wstring_view::npos, resume = 0;
@@ -97,7 +143,7 @@ bool matches(std::wstring_view pattern, std::wstring_view text) {
 
 bool filter_matches(std::wstring_view filter, std::wstring_view uri) { return matches(filter, uri); }
 
-bool navigate_top_frame(const std::wstring& uri, bool by_api) {
+bool navigate_top_frame(const std::wstring& uri, bool by_api, int error_status, int http_status) {
     Session& s = session();
     UINT64 id = ++s.last_navigation_id;
     if (s.navigation_starting) {
@@ -111,10 +157,20 @@ bool navigate_top_frame(const std::wstring& uri, bool by_api) {
         }
     }
     s.address = uri;
-    record("navigation-committed", std::wstring_view(uri));
+    record(error_status < 0 ? "navigation-committed" : "navigation-failed",
+           utf8(uri) + (error_status < 0 ? "" : " status=" + std::to_string(error_status)));
     if (s.content_loading) {
         auto args = owned<ICoreWebView2ContentLoadingEventArgs>(new ContentLoadingArgs(id));
         s.content_loading->table()->Invoke(s.content_loading.get(), s.webview.get(), args.get());
+    }
+    if (s.navigation_completed) {
+        auto args = owned<ICoreWebView2NavigationCompletedEventArgs>(
+            new NavigationCompletedArgs(id, error_status, http_status));
+        s.navigation_completed->table()->Invoke(s.navigation_completed.get(), s.webview.get(), args.get());
+    }
+    if (error_status < 0 && s.steps_await_navigation) {
+        s.steps_await_navigation = false;
+        post_to_ui_thread(resume_steps);
     }
     return true;
 }

@@ -16,12 +16,15 @@ namespace orvel::win::runtime_double {
 using com::Unknown;
 
 HRESULT STDMETHODCALLTYPE unexpected_call();
+// A method of an object the runtime has closed: recorded, and failed with
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE), as every method of a closed web
+// view or controller fails.
+HRESULT STDMETHODCALLTYPE closed_call();
 
-// Fills every empty slot of `table` with the trap.
+// Fills every empty slot of `table` with `trap`.
 template <class Table>
-Table with_traps(Table table) {
+Table with_traps(Table table, HRESULT(STDMETHODCALLTYPE* trap)() = &unexpected_call) {
     static_assert(sizeof(Table) % sizeof(void*) == 0);
-    auto trap = &unexpected_call;
     auto* bytes = reinterpret_cast<unsigned char*>(&table);
     for (std::size_t offset = 0; offset < sizeof(Table); offset += sizeof(void*)) {
         void* slot = nullptr;
@@ -29,6 +32,14 @@ Table with_traps(Table table) {
         if (!slot) std::memcpy(bytes + offset, &trap, sizeof trap);
     }
     return table;
+}
+
+// The table of a closed object: IUnknown still works, every other slot fails.
+template <class Table>
+Table closed_table(const com::UnknownSlots& unknown) {
+    Table table{};
+    std::memcpy(&table, &unknown, sizeof unknown);
+    return with_traps(table, &closed_call);
 }
 
 template <class Self, class Interface>
@@ -56,6 +67,14 @@ protected:
         return left;
     }
     static constexpr com::UnknownSlots kUnknown = {query_interface, add_ref, release};
+
+public:
+    // From now on every method but IUnknown's fails, as on a closed object.
+    template <class Table>
+    void close_for_good() {
+        static const Table closed = closed_table<Table>(kUnknown);
+        this->vtbl = &closed;
+    }
 
 private:
     com::RefCount refs_;

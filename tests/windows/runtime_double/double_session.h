@@ -29,6 +29,10 @@ struct Session {
     com::Ref<ICoreWebView2ContentLoadingEventHandler> content_loading;
     std::vector<std::wstring> request_filters;  // URI wildcards, in the order added
     com::Ref<ICoreWebView2ProcessFailedEventHandler> process_failed;
+    com::Ref<ICoreWebView2NavigationCompletedEventHandler> navigation_completed;
+    com::Ref<ICoreWebView2Controller> controller;  // the newest one made
+    int webviews_made = 0;
+    bool steps_await_navigation = false;  // the steps wait for the next successful commit
     UINT64 last_navigation_id = 0;
     bool allow_external_drop = true;  // the documented default
 };
@@ -37,6 +41,12 @@ Session& session();
 
 com::Ref<ICoreWebView2Environment> make_environment();
 com::Ref<ICoreWebView2Controller> make_controller(HWND parent);
+// Every handler a web view holds is released (Close, or its browser process
+// ending), and nothing is raised to them afterwards.
+void release_handlers();
+// The browser process ended: the web view and controller are closed, their
+// methods fail from now on, and the runtime's windows go.
+void end_browser_process();
 
 // True when a request filter matches `uri`: the documented wildcard over the
 // whole URI, where * stands for any run of characters and ? for one.
@@ -44,9 +54,12 @@ bool filter_matches(std::wstring_view filter, std::wstring_view uri);
 
 // A navigation of the top frame as the runtime raises it: NavigationStarting
 // (a handler may cancel it), then, for a new document, the address changes
-// and ContentLoading follows. `by_api` is a navigation the client started.
-// Returns whether the navigation went ahead.
-bool navigate_top_frame(const std::wstring& uri, bool by_api);
+// and ContentLoading follows, then NavigationCompleted. A navigation that
+// fails (`error_status` >= 0) commits the runtime's error page under the
+// same address and completes with IsSuccess FALSE, that status and
+// `http_status` (0: no response arrived). `by_api` is a navigation the
+// client started. Returns whether the navigation went ahead.
+bool navigate_top_frame(const std::wstring& uri, bool by_api, int error_status = -1, int http_status = 0);
 
 // The runtime's window tree under `parent`, with its drop target.
 void create_runtime_windows(HWND parent);
@@ -56,5 +69,7 @@ void resize_runtime_windows(const RECT& bounds);
 // Reads the steps file (ORVEL_RUNTIME_DOUBLE_STEPS) and runs its steps one
 // after another from the UI thread's message loop.
 void start_steps();
+// Goes on with the steps after one that waited.
+void resume_steps();
 
 }  // namespace orvel::win::runtime_double

@@ -7,8 +7,19 @@
 //                             when one of its filters matches, and recorded as
 //                             gone to the network when no response was set
 //   navigate <address>        the page navigating the top frame (location = ...)
-//   process-failed            the renderer exits: ProcessFailed is raised and
-//                             the runtime's windows are made anew
+//   process-failed [render|browser]
+//                             a render process exit (the default): the runtime's
+//                             windows are made anew and ProcessFailed is raised;
+//                             a browser process exit: the web view and its
+//                             controller are closed (their methods fail, their
+//                             handlers are released, the windows go), then
+//                             ProcessFailed is raised to the handler it had
+//   navigate-fails <address> <status> [<http status>]
+//                             the page navigating the top frame, ending on the
+//                             runtime's error page with that web error status
+//   wait <milliseconds>       the next step waits
+//   await-navigation          the next step waits until a navigation of the top
+//                             frame has succeeded
 //   new-window <address>      a page asking for a new window
 //   page-close                the page calling window.close()
 //   user-close                the user closing the top-level window
@@ -129,11 +140,23 @@ private:
 
 class ProcessFailedArgs final : public DoubleObject<ProcessFailedArgs, ICoreWebView2ProcessFailedEventArgs> {
 public:
-    ProcessFailedArgs() { vtbl = &kUnknown; }
+    explicit ProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : kind_(kind) {
+        static const ICoreWebView2ProcessFailedEventArgsTable table = with_traps(
+            ICoreWebView2ProcessFailedEventArgsTable{.unknown = kUnknown, .get_ProcessFailedKind = get_kind});
+        vtbl = &table;
+    }
     static std::span<const IID> interfaces() {
         static const IID known[] = {Unknown::iid, ICoreWebView2ProcessFailedEventArgs::iid};
         return known;
     }
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_kind(ICoreWebView2ProcessFailedEventArgs* a,
+                                              COREWEBVIEW2_PROCESS_FAILED_KIND* out) {
+        *out = self(a)->kind_;
+        return S_OK;
+    }
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
 };
 
 std::deque<std::vector<std::wstring>> steps;
@@ -178,15 +201,34 @@ void run_step(const std::vector<std::wstring>& step) {
             record("network", argument);
         }
     } else if (kind == L"process-failed") {
-        HWND parent = s.web_view_window;
-        destroy_runtime_windows();
-        create_runtime_windows(parent);
-        if (s.process_failed) {
-            // The client only needs the event; its arguments are not read.
-            auto args = owned<ICoreWebView2ProcessFailedEventArgs>(new ProcessFailedArgs());
-            s.process_failed->table()->Invoke(s.process_failed.get(), s.webview.get(), args.get());
+        bool browser = argument == L"browser";
+        auto handler = s.process_failed;
+        auto failed_view = s.webview;
+        if (browser) {
+            end_browser_process();
+        } else {
+            HWND parent = s.web_view_window;
+            destroy_runtime_windows();
+            create_runtime_windows(parent);
         }
-        record("step", std::string_view("process-failed"));
+        record("step", browser ? "process-failed browser" : "process-failed render");
+        if (handler) {
+            auto args = owned<ICoreWebView2ProcessFailedEventArgs>(
+                new ProcessFailedArgs(browser ? COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
+                                              : COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
+            handler->table()->Invoke(handler.get(), failed_view.get(), args.get());
+        }
+    } else if (kind == L"navigate-fails" && step.size() > 2) {
+        navigate_top_frame(argument, false, std::stoi(step[2]), step.size() > 3 ? std::stoi(step[3]) : 0);
+    } else if (kind == L"await-navigation") {
+        s.steps_await_navigation = true;
+        return;
+    } else if (kind == L"wait") {
+        SetTimer(nullptr, 0, static_cast<UINT>(std::stoi(argument)), [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            run_next_step();
+        });
+        return;
     } else if (kind == L"navigate") {
         navigate_top_frame(argument, false);
     } else if (kind == L"new-window" && s.new_window) {
@@ -226,7 +268,13 @@ void run_next_step() {
 
 }  // namespace
 
+void resume_steps() { run_next_step(); }
+
 void start_steps() {
+    // Once: the client navigates again after a recovery or a retry.
+    static bool started = false;
+    if (started) return;
+    started = true;
     const char* path = std::getenv("ORVEL_RUNTIME_DOUBLE_STEPS");
     if (!path) return;
     FILE* file = std::fopen(path, "rb");

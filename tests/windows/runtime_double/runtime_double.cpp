@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "double_object.h"
@@ -87,11 +88,33 @@ private:
         *out = com::co_task_copy(session().address);
         return *out ? S_OK : E_OUTOFMEMORY;
     }
+    // ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS=<status>[,<status>...]: the
+    // client's first navigations fail with these web error statuses, as they
+    // do while the server cannot be reached.
+    static int next_navigation_failure() {
+        static int navigations = 0;
+        const char* list = std::getenv("ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS");
+        int index = navigations++;
+        for (; list && *list; ++list) {
+            if (index == 0) return std::atoi(list);
+            list = std::strchr(list, ',');
+            if (!list) break;
+            --index;
+        }
+        return -1;
+    }
     static HRESULT STDMETHODCALLTYPE navigate(ICoreWebView2*, LPCWSTR uri) {
         record("navigate", std::wstring_view(uri));
         // The navigation's events follow later, from the message loop.
-        post_to_ui_thread([target = std::wstring(uri)] { navigate_top_frame(target, true); });
+        post_to_ui_thread([target = std::wstring(uri), status = next_navigation_failure()] {
+            navigate_top_frame(target, true, status);
+        });
         start_steps();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE reload(ICoreWebView2*) {
+        record("reload", session().address);
+        post_to_ui_thread([target = session().address] { navigate_top_frame(target, true); });
         return S_OK;
     }
     static HRESULT STDMETHODCALLTYPE add_script(ICoreWebView2*, LPCWSTR script,
@@ -150,6 +173,12 @@ private:
         record("handler", std::string_view("process-failed"));
         return add<ICoreWebView2ProcessFailedEventHandler, &Session::process_failed>(s, h, t);
     }
+    static HRESULT STDMETHODCALLTYPE add_navigation_completed(ICoreWebView2* s,
+                                                              ICoreWebView2NavigationCompletedEventHandler* h,
+                                                              EventRegistrationToken* t) {
+        record("handler", std::string_view("navigation-completed"));
+        return add<ICoreWebView2NavigationCompletedEventHandler, &Session::navigation_completed>(s, h, t);
+    }
     static HRESULT STDMETHODCALLTYPE add_content_loading(ICoreWebView2* s, ICoreWebView2ContentLoadingEventHandler* h,
                                                          EventRegistrationToken* t) {
         record("handler", std::string_view("content-loading"));
@@ -184,9 +213,11 @@ private:
                         .Navigate = navigate,
                         .add_NavigationStarting = add_navigation_starting,
                         .add_ContentLoading = add_content_loading,
+                        .add_NavigationCompleted = add_navigation_completed,
                         .add_ProcessFailed = add_process_failed,
                         .AddScriptToExecuteOnDocumentCreated = add_script,
                         .ExecuteScript = execute_script,
+                        .Reload = reload,
                         .PostWebMessageAsString = post_string,
                         .add_WebMessageReceived = add_web_message,
                         .add_NewWindowRequested = add_new_window,
@@ -227,23 +258,27 @@ private:
     static HRESULT STDMETHODCALLTYPE close(ICoreWebView2Controller*) {
         record("controller.Close", std::string_view(""));
         destroy_runtime_windows();
-        // Closing releases every event handler: nothing is raised afterwards.
-        Session& s = session();
-        s.web_message.reset();
-        s.new_window.reset();
-        s.close_requested.reset();
-        s.resource_requested.reset();
-        s.navigation_starting.reset();
-        s.content_loading.reset();
-        s.process_failed.reset();
-        s.request_filters.clear();
+        release_handlers();
         return S_OK;
     }
-    static HRESULT STDMETHODCALLTYPE get_webview(ICoreWebView2Controller*, ICoreWebView2** out) {
-        if (!session().webview) session().webview = owned<ICoreWebView2>(new WebView());
-        *out = com::Ref<ICoreWebView2>(session().webview).detach();
+    // Each controller has its own web view.
+    static HRESULT STDMETHODCALLTYPE get_webview(ICoreWebView2Controller* c, ICoreWebView2** out) {
+        Controller* me = self(c);
+        if (!me->webview_) {
+            me->webview_ = owned<ICoreWebView2>(new WebView());
+            session().webview = me->webview_;
+            record("webview-made", std::to_string(++session().webviews_made));
+        }
+        *out = com::Ref<ICoreWebView2>(me->webview_).detach();
         return S_OK;
     }
+    com::Ref<ICoreWebView2> webview_;
+public:
+    void close_with_web_view() {
+        close_for_good<ICoreWebView2Controller4Table>();
+        if (webview_) static_cast<WebView*>(webview_.get())->close_for_good<ICoreWebView2_22Table>();
+    }
+private:
     static HRESULT STDMETHODCALLTYPE put_external_drop(ICoreWebView2Controller4*, BOOL allow) {
         record("controller.AllowExternalDrop", flag(allow));
         session().allow_external_drop = allow != FALSE;
@@ -268,7 +303,28 @@ private:
 
 com::Ref<ICoreWebView2Controller> make_controller(HWND parent) {
     create_runtime_windows(parent);
-    return owned<ICoreWebView2Controller>(new Controller());
+    session().controller = owned<ICoreWebView2Controller>(new Controller());
+    return session().controller;
+}
+
+void release_handlers() {
+    Session& s = session();
+    s.web_message.reset();
+    s.new_window.reset();
+    s.close_requested.reset();
+    s.resource_requested.reset();
+    s.navigation_starting.reset();
+    s.content_loading.reset();
+    s.navigation_completed.reset();
+    s.process_failed.reset();
+    s.request_filters.clear();
+}
+
+void end_browser_process() {
+    Session& s = session();
+    destroy_runtime_windows();
+    release_handlers();
+    if (s.controller) static_cast<Controller*>(s.controller.get())->close_with_web_view();
 }
 
 Session& session() {

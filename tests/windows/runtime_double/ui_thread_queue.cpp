@@ -28,6 +28,11 @@ HRESULT STDMETHODCALLTYPE unexpected_call() {
     return E_NOTIMPL;
 }
 
+HRESULT STDMETHODCALLTYPE closed_call() {
+    record("closed-call", std::string_view("a method of a closed object"));
+    return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+}
+
 void post_to_ui_thread(std::function<void()> work) {
     if (!queue_window) {
         WNDCLASSW window_class{};
