@@ -137,7 +137,7 @@ def drag_file_onto(display, window, path):
 class Client:
     """The real client on the display, with its own browsing-data folders."""
 
-    def __init__(self, binary, display, data_root, locale=None):
+    def __init__(self, binary, display, data_root, locale=None, extra_env=None):
         env = dict(display.env,
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
@@ -149,6 +149,7 @@ class Client:
             for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
                 env.pop(name, None)
             env["LANG"] = locale
+        env.update(extra_env or {})
         self.display = display
         self._log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)

@@ -107,7 +107,8 @@ void WebViewHost::retry_load() {
     std::wstring address = std::move(retry_address_);
     cancel_load_retry();
     if (address.empty() || !webview_) return;
-    navigate(address);
+    // A navigation that cannot start is traced by navigate(); the error page stays.
+    (void)navigate(address);
 }
 
 void WebViewHost::cancel_load_retry() {

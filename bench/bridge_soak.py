@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The bridge soak at bench size: the dev/test client under Xvfb, a local page
+making 100,000 bridge calls (blocks awaited one by one and blocks sent all at
+once, granted and refused, every answer checked), and what it cost: calls per
+second as the page measured them, and the resident memory of the client
+process and of its web content process before the run, after it, and after
+the page forced a JavaScript garbage collection (JSC's $vm, which the bench
+exposes through JSC_useDollarVM=1 in the client's environment; no build
+gains anything for it).
+
+Run in a private network namespace, as the e2e tier (the dev server binds a
+fixed port):
+    unshare -n sh -c 'ip link set lo up && python3 bench/bridge_soak.py [calls]'"""
+
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import bridge_soak  # noqa: E402
+from e2e_session import CLIENT, Session  # noqa: E402
+from x11_session import Client, wait_until  # noqa: E402
+
+BURST = 250
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def web_process(client):
+    out = subprocess.run(["ps", "--ppid", str(client.process.pid), "-o", "pid=,comm="],
+                         capture_output=True, text=True).stdout
+    pids = [int(line.split()[0]) for line in out.splitlines() if "WebKitWebProces" in line]
+    return pids[0] if pids else None
+
+
+def sample(client):
+    web = web_process(client)
+    return rss_kib(client.process.pid), rss_kib(web) if web else 0
+
+
+def mib(kib):
+    return kib / 1024
+
+
+def main():
+    calls = int(sys.argv[1]) if len(sys.argv) > 1 else 100_000
+    session = Session()
+    session.start()
+    data_root = None
+    client = None
+    try:
+        import tempfile
+        data_root = tempfile.mkdtemp(prefix="orvel-soak-bench-")
+        client = Client(CLIENT, session.display, data_root, extra_env={"JSC_useDollarVM": "1"})
+        server = session.server
+        wait_until(lambda: server.recorder.records("load"), 60, "the chat page")
+        time.sleep(2)  # let the first page settle before the baseline
+        before = sample(client)
+        started = time.monotonic()
+        bridge_soak.start(server, calls, BURST)
+        done = bridge_soak.wait_done(server, 3600)
+        wall = time.monotonic() - started
+        after = sample(client)
+        gc = wait_until(lambda: (server.recorder.records("soak-gc") or [None])[-1], 120, "the page's collection")
+        time.sleep(2)
+        collected = sample(client)
+        found = bridge_soak.answers(server, calls)
+        wrong = bridge_soak.wrong_answers(found)
+        session.display.close(client.window)
+        status = client.wait_exit(60)
+    finally:
+        if client:
+            client.stop()
+        session.stop()
+        if data_root:
+            import shutil
+            shutil.rmtree(data_root, ignore_errors=True)
+
+    print(f"bridge soak: {calls} calls ({done['sequential']} awaited one by one, {done['concurrent']} "
+          f"in blocks of {BURST} at once)")
+    print(f"  answers: {calls - len(wrong)} exact, {len(wrong)} wrong or missing; client exit status {status}")
+    print(f"  calls/s (page clock): {calls / (done['elapsedMs'] / 1000):.0f}; wall time incl. reporting {wall:.1f} s")
+    print(f"  garbage collection in the page: {'forced' if gc['collected'] else 'NOT available ($vm missing)'}")
+    print("  RSS MiB           before    after   after GC   growth (after GC - before)")
+    for name, index in (("client process", 0), ("web process", 1)):
+        print(f"  {name:<16} {mib(before[index]):7.1f}  {mib(after[index]):7.1f}  {mib(collected[index]):8.1f}"
+              f"   {mib(collected[index] - before[index]):+7.1f}")
+    return 0 if not wrong and status == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
