@@ -79,5 +79,10 @@ def run_with_double(wine, build_dir: Path, program: Path, steps=(), extra_env=No
     """Runs `program` to its end and returns what the double saw."""
     with tempfile.TemporaryDirectory(prefix="orvel-double-") as scratch:
         process, log = start_with_double(wine, build_dir, program, Path(scratch), steps, extra_env)
-        _, stderr = process.communicate(timeout=timeout)
+        try:
+            _, stderr = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()  # a client that never ends is not left behind
+            process.communicate()
+            raise AssertionError(f"the program did not end; the double saw: {read_log(log)[-10:]!r}") from None
         return Run(process.returncode, read_log(log), stderr)
