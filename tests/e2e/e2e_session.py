@@ -83,9 +83,10 @@ class ClientTest(unittest.TestCase):
             self.wait_report("load")
         return client
 
-    def start_server(self):
-        """A dev chat server of this test's own (for modules without one)."""
-        self.server = DevServer(PORT, CERTS).start()
+    def start_server(self, certs=CERTS):
+        """A dev chat server of this test's own (for modules without one);
+        with `certs` other than the dev build's, one it does not trust."""
+        self.server = DevServer(PORT, certs).start()
         self.addCleanup(self.server.stop)
         return self.server
 

@@ -116,6 +116,17 @@ class UnreachableServiceTest(ReliabilityTest):
         self.assertEqual(loaded["href"], f"{self.server.origin}/chat")
         self.assertIsNone(self.client.process.poll())
 
+    def test_a_server_whose_certificate_is_not_trusted_never_gets_the_chat_page_shown(self):
+        # A CA of its own, which the dev build does not trust.
+        self.start_server(certs=os.path.join(self.data_root, "untrusted-certs"))
+        self.client = self.start_client()
+        wait_until(lambda: self.server.recorder.records("connection"), 60, "the client to try the server")
+        time.sleep(5)  # longer than the first retry's wait: a retry would have come by now
+        self.assertEqual(self.chat_requests(), [])
+        self.assertEqual(self.server.recorder.records("dcl"), [])
+        self.assertNotIn("trying again", self.client.output())
+        self.assertIsNone(self.client.process.poll())
+
     @unittest.skipUnless(private_network_namespace(), "changes the routing table: only in a private network namespace")
     def test_network_coming_back_retries_at_once(self):
         self.client = self.start_client()

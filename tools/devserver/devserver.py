@@ -173,6 +173,34 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._send(404, "not found", "text/plain")
 
 
+class _TlsServer(http.server.ThreadingHTTPServer):
+    """HTTPS with the handshake in each connection's own thread, so a client
+    that stalls it holds up no other. Records every connection and how its
+    handshake ended: the tests can tell that a client tried, also one that
+    never sent a request."""
+
+    recorder = None
+    tls = None  # the server's ssl.SSLContext
+
+    def get_request(self):
+        request, address = super().get_request()
+        self.recorder.add({"kind": "connection"})
+        return request, address
+
+    def finish_request(self, request, client_address):
+        request.settimeout(30)
+        try:
+            secured = self.tls.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError) as error:
+            self.recorder.add({"kind": "handshake-failed", "reason": getattr(error, "reason", None) or str(error)})
+            return
+        secured.settimeout(None)
+        try:
+            super().finish_request(secured, client_address)
+        finally:
+            secured.close()
+
+
 class DevServer:
     """The server on 127.0.0.1:port in a background thread."""
 
@@ -180,11 +208,12 @@ class DevServer:
         self.ca_cert, cert, key = dev_certs.ensure_certs(cert_dir)
         self.recorder = Recorder()
         handler = type("BoundHandler", (Handler,), {"recorder": self.recorder})
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._httpd = _TlsServer(("127.0.0.1", port), handler)
+        self._httpd.recorder = self.recorder
         self._httpd.daemon_threads = True
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
-        self._httpd.socket = context.wrap_socket(self._httpd.socket, server_side=True)
+        self._httpd.tls = context
         self.port = self._httpd.server_address[1]
         self.origin = f"https://127.0.0.1:{self.port}"
         self._thread = None
