@@ -307,8 +307,9 @@ class Menus(unittest.TestCase):
 class FileDrop(unittest.TestCase):
     """A file dragged from another X client onto the window: it lands on the
     runtime's innermost window, whose drop target the shell replaced (also
-    after a renderer restart made the windows anew), and a local page
-    listening to the drop event gets it through the bridge."""
+    after a renderer restart made the windows anew and the page was
+    reloaded, subscribing again), and a local page listening to the drop
+    event gets it through the bridge."""
 
     def test_dropped_file_reaches_the_listening_page_as_a_window_event(self):
         listen = json.dumps({"id": 1, "cmd": "plugin:event|listen",
@@ -319,7 +320,8 @@ class FileDrop(unittest.TestCase):
             dropped.write_text("dropped", encoding="utf-8")
             process, log = start_with_double(WINE, BUILD, ORVEL, scratch,
                                              steps=[("message", "http://orvel.localhost/", listen),
-                                                    ("process-failed",)])
+                                                    ("process-failed",), ("await-navigation",),
+                                                    ("message", "http://orvel.localhost/", listen)])
             try:
                 wait_until(lambda: ("steps", "done") in read_log(log), "the page's subscription")
                 window = WINE.find_window("Orvel")
