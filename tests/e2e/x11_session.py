@@ -60,7 +60,8 @@ class VirtualDisplay:
                 process.wait()
 
     def run(self, *args):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True).stdout
+        # An X tool that hangs on a display gone bad fails the test, not the tier.
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=60).stdout
 
     def xprop_root(self, name):
         return self.run("xprop", "-root", name)
