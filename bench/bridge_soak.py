@@ -3,10 +3,12 @@
 making 100,000 bridge calls (blocks awaited one by one and blocks sent all at
 once, granted and refused, every answer checked), and what it cost: calls per
 second as the page measured them, and the resident memory of the client
-process and of its web content process before the run, after it, and after
-the page forced a JavaScript garbage collection (JSC's $vm, which the bench
-exposes through JSC_useDollarVM=1 in the client's environment; no build
-gains anything for it).
+process and of its web content process before the run, right after it, and
+once the page has dropped every reference to the run and stayed idle for
+IDLE_S seconds, long enough for JavaScriptCore's own collection timers.
+WebKitGTK 4.1 has no call that forces a collection (its headers have no
+garbage-collect function, and JSC's $vm is not enabled in a release web
+process), so no build gains anything for this.
 
 Run in a private network namespace, as the e2e tier (the dev server binds a
 fixed port):
@@ -25,6 +27,7 @@ from e2e_session import CLIENT, Session  # noqa: E402
 from x11_session import Client, wait_until  # noqa: E402
 
 BURST = 250
+IDLE_S = 20
 
 
 def rss_kib(pid):
@@ -60,7 +63,7 @@ def main():
     try:
         import tempfile
         data_root = tempfile.mkdtemp(prefix="orvel-soak-bench-")
-        client = Client(CLIENT, session.display, data_root, extra_env={"JSC_useDollarVM": "1"})
+        client = Client(CLIENT, session.display, data_root)
         server = session.server
         wait_until(lambda: server.recorder.records("load"), 60, "the chat page")
         time.sleep(2)  # let the first page settle before the baseline
@@ -70,8 +73,8 @@ def main():
         done = bridge_soak.wait_done(server, 3600)
         wall = time.monotonic() - started
         after = sample(client)
-        gc = wait_until(lambda: (server.recorder.records("soak-gc") or [None])[-1], 120, "the page's collection")
-        time.sleep(2)
+        wait_until(lambda: server.recorder.records("soak-released"), 120, "the page to drop the run")
+        time.sleep(IDLE_S)
         collected = sample(client)
         found = bridge_soak.answers(server, calls)
         wrong = bridge_soak.wrong_answers(found)
@@ -89,8 +92,7 @@ def main():
           f"in blocks of {BURST} at once)")
     print(f"  answers: {calls - len(wrong)} exact, {len(wrong)} wrong or missing; client exit status {status}")
     print(f"  calls/s (page clock): {calls / (done['elapsedMs'] / 1000):.0f}; wall time incl. reporting {wall:.1f} s")
-    print(f"  garbage collection in the page: {'forced' if gc['collected'] else 'NOT available ($vm missing)'}")
-    print("  RSS MiB           before    after   after GC   growth (after GC - before)")
+    print(f"  RSS MiB           before    after   idle {IDLE_S} s   growth (idle - before)")
     for name, index in (("client process", 0), ("web process", 1)):
         print(f"  {name:<16} {mib(before[index]):7.1f}  {mib(after[index]):7.1f}  {mib(collected[index]):8.1f}"
               f"   {mib(collected[index] - before[index]):+7.1f}")
