@@ -4,11 +4,10 @@ making 100,000 bridge calls (blocks awaited one by one and blocks sent all at
 once, granted and refused, every answer checked), and what it cost: calls per
 second as the page measured them, and the resident memory of the client
 process and of its web content process before the run, right after it, and
-once the page has dropped every reference to the run and stayed idle for
-IDLE_S seconds, long enough for JavaScriptCore's own collection timers.
-WebKitGTK 4.1 has no call that forces a collection (its headers have no
-garbage-collect function, and JSC's $vm is not enabled in a release web
-process), so no build gains anything for this.
+once the page has dropped every reference to the run and forced a full
+JavaScriptCore collection (the dev/test build loads a web process extension,
+tests/e2e/web_extension, that gives pages orvelTestCollectGarbage()). Without
+the extension it waits IDLE_S seconds for the collector's own timers instead.
 
 Run in a private network namespace, as the e2e tier (the dev server binds a
 fixed port):
@@ -28,6 +27,7 @@ from x11_session import Client, wait_until  # noqa: E402
 
 BURST = 250
 IDLE_S = 20
+SETTLE_S = 20  # after a forced collection: time for the allocator to hand freed pages back
 
 
 def rss_kib(pid):
@@ -74,7 +74,8 @@ def main():
         wall = time.monotonic() - started
         after = sample(client)
         wait_until(lambda: server.recorder.records("soak-released"), 120, "the page to drop the run")
-        time.sleep(IDLE_S)
+        forced = bool(server.recorder.records("soak-released")[-1].get("collected"))
+        time.sleep(SETTLE_S if forced else IDLE_S)
         collected = sample(client)
         found = bridge_soak.answers(server, calls)
         wrong = bridge_soak.wrong_answers(found)
@@ -92,7 +93,8 @@ def main():
           f"in blocks of {BURST} at once)")
     print(f"  answers: {calls - len(wrong)} exact, {len(wrong)} wrong or missing; client exit status {status}")
     print(f"  calls/s (page clock): {calls / (done['elapsedMs'] / 1000):.0f}; wall time incl. reporting {wall:.1f} s")
-    print(f"  RSS MiB           before    after   idle {IDLE_S} s   growth (idle - before)")
+    last = "forced GC" if forced else f"idle {IDLE_S} s"
+    print(f"  RSS MiB           before    after  {last:>9}   growth (last - before)")
     for name, index in (("client process", 0), ("web process", 1)):
         print(f"  {name:<16} {mib(before[index]):7.1f}  {mib(after[index]):7.1f}  {mib(collected[index]):8.1f}"
               f"   {mib(collected[index] - before[index]):+7.1f}")

@@ -59,6 +59,10 @@ Result<WebKitWebContext*> create_web_context(App& app) {
     }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+#ifdef ORVEL_TEST_WEB_EXTENSION_DIR
+    // Dev/test builds only; it must be set before the first web process starts.
+    webkit_web_context_set_web_extensions_directory(context, ORVEL_TEST_WEB_EXTENSION_DIR);
+#endif
 
     auto languages = preferred_languages();
     if (!languages.empty()) {
