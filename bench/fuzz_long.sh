@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target to 10 million executions (or the count given
-# as the first argument), one after the other, and prints a table of
+# Runs every libFuzzer target (or those named after the count) to 10 million
+# executions (or the count given as the first argument), one after the other, and prints a table of
 # executions and findings per target. Not part of the test command: at
 # these counts it takes an hour or more on two cores. Findings are the
 # crash, leak and timeout inputs libFuzzer leaves in build/fuzz/long/.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs="${1:-10000000}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(semver label_pattern url_origin local_origin page_message)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 2 >/dev/null || { echo "fuzz build failed"; exit 1; }
@@ -14,7 +17,7 @@ cmake --build --preset fuzz -j 2 >/dev/null || { echo "fuzz build failed"; exit 
 out=build/fuzz/long
 mkdir -p "$out"
 printf '%-14s %14s %9s %8s\n' target executions findings seconds > "$out/table.txt"
-for target in semver label_pattern url_origin local_origin page_message; do
+for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
   rm -f "$out/artifacts/$target/"*
   start=$(date +%s)

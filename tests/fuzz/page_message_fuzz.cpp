@@ -1,6 +1,6 @@
 // libFuzzer target for the whole native side of a page call: decode, key
 // check, admission and dispatch over the real command groups, from a
-// recording page in a recording window. The first input byte picks the page
+// recording page in a recording window (the unit tests' fixture). The first input byte picks the page
 // (local or remote, in `main` or another window) and whether the rest is the
 // whole message or the arguments of a call with the right key; the next
 // bytes pick the command. Beyond crashes and sanitizer reports it traps when
@@ -14,9 +14,11 @@
 
 #include "app.h"
 #include "bridge/bridge_message.h"
+#include "bridge/json.h"
 #include "bridge/page.h"
 #include "bridge/page_call.h"
 #include "bridge/page_lifecycle.h"
+#include "fixture_page.h"
 #include "refusal_texts.h"
 #include "shell/headless_window_loop.h"
 
@@ -30,40 +32,17 @@ void check(bool rule) {
     if (!rule) __builtin_trap();
 }
 
-class RecordingWindow final : public shell::WindowQueries {
-public:
-    std::string label_ = "main";
-    shell::WindowFlags flags_;
-    std::string label() const override { return label_; }
-    std::string title() const override { return "Orvel"; }
-    shell::PhysicalPoint inner_position() const override { return {10, 40}; }
-    shell::PhysicalPoint outer_position() const override { return {0, 0}; }
-    shell::PhysicalSize inner_size() const override { return {1200, 800}; }
-    shell::PhysicalSize outer_size() const override { return {1220, 850}; }
-    double scale_factor() const override { return 1.25; }
-    shell::WindowFlags flags() const override { return flags_; }
-    shell::Theme theme() const override { return shell::Theme::Light; }
-    std::vector<shell::MonitorInfo> monitors() const override {
-        return {{"DP-1", {0, 0}, {1920, 1080}, {0, 0}, {1920, 1040}, 1.0}};
-    }
-    std::optional<shell::MonitorInfo> current_monitor() const override { return monitors()[0]; }
-    std::optional<shell::MonitorInfo> primary_monitor() const override { return std::nullopt; }
-    std::optional<shell::PhysicalPoint> cursor_position() const override { return std::nullopt; }
-    void toggle_maximize() override { flags_.maximized = !flags_.maximized; }
-};
-
-class RecordingPage final : public bridge::Page {
-public:
-    std::string address_;
-    RecordingWindow window_;
-    std::vector<std::string> scripts;
-    std::string address() const override { return address_; }
-    std::string webview_label() const override { return window_.label_; }
-    shell::WindowQueries& window() override { return window_; }
-    shell::PhysicalPoint webview_position() const override { return {0, 0}; }
-    shell::PhysicalSize webview_size() const override { return {1200, 800}; }
-    void run_script(const std::string& script) override { scripts.push_back(script); }
-};
+// A page that holds the key may spell it out in its arguments, even in
+// pieces that path arithmetic then joins or tidies ("8//Zk" normalises to
+// "8/Zk"), so the key may come back in an answer only when the decoded
+// arguments carry both of its slash-separated halves.
+bool arguments_spell_key(std::string_view arguments) {
+    const std::string_view key(kKey);
+    const auto slash = key.find('/');
+    const auto decoded = bridge::parse_json(arguments);
+    const std::string text = decoded ? decoded->dump() : std::string(arguments);
+    return text.find(key.substr(0, slash)) != std::string::npos && text.find(key.substr(slash + 1)) != std::string::npos;
+}
 
 App& the_app() {
     static std::shared_ptr<App> app = [] {
@@ -101,7 +80,7 @@ const char* const kCommands[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     App& app = the_app();
-    RecordingPage page;
+    bridge::FixturePage page;
     page.address_ = kAddresses[(data[0] >> 1) % std::size(kAddresses)];
     if (data[0] & 0x40) page.window_.label_ = "other";
     const bool whole_message = data[0] & 1;
@@ -130,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Only a page that had the key gets an answer, and the key never
         // shows in it unless the page itself put it in its arguments.
         check(key_given);
-        check(answer_text.find(kKey) == std::string::npos || rest.find(kKey) != std::string_view::npos);
+        check(answer_text.find(kKey) == std::string::npos || arguments_spell_key(rest));
         if (!whole_message) check(answer->id == 12);
         // A page that is not local is refused every command but the channel
         // fetch; a local page outside `main` is refused every group command
         // (commands outside the groups are the application's own, unchecked
         // for local pages, and none exist).
-        const bool local = page.address_ == std::string("orvel://localhost/index.html");
+        const bool local = page.address_ == bridge::kLocalPage;
         const bool in_main = page.window_.label_ == "main";
         const bool group_command = std::string_view(command).starts_with("plugin:");
         if ((!local || (group_command && !in_main)) && !whole_message &&
