@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,11 +24,11 @@ struct IdentityConfig {
     std::optional<std::string> schema;          // unused by the client
 };
 
-// Where the embedded front end came from: a folder, or a web address.
-using FrontendSource = std::variant<std::filesystem::path, Url>;
+// Where the embedded front end came from: a folder (UTF-8), or a web address.
+using FrontendSource = std::variant<std::string, Url>;
 
 struct BuildConfig {
-    FrontendSource frontendDist = std::filesystem::path("../dist");
+    FrontendSource frontendDist = std::string("../dist");
     std::optional<std::string> devUrl;
     std::optional<std::string> beforeDevCommand;
     std::optional<std::string> beforeBuildCommand;
@@ -60,7 +59,7 @@ struct SecurityConfig {
 struct DownloadBootstrapper { bool silent = true; };
 struct EmbedBootstrapper { bool silent = true; };
 struct OfflineInstaller { bool silent = true; };
-struct FixedRuntime { std::filesystem::path path; };
+struct FixedRuntime { std::string path; };  // UTF-8
 struct SkipRuntimeInstall {};
 using WebviewInstallMode =
     std::variant<DownloadBootstrapper, EmbedBootstrapper, OfflineInstaller, FixedRuntime, SkipRuntimeInstall>;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -99,7 +98,7 @@ struct WindowSpec {
     bool javascriptDisabled = false;
     bool allowLinkPreview = true;
     bool disableInputAccessoryView = false;
-    std::optional<std::filesystem::path> dataDirectory;
+    std::optional<std::string> dataDirectory;  // UTF-8
     std::optional<std::array<std::uint8_t, 16>> dataStoreIdentifier;
     ScrollBarStyle scrollBarStyle = ScrollBarStyle::Default;
     bool limitNavigationsToAppBoundDomains = false;

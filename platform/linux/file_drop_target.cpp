@@ -24,12 +24,12 @@ shell::PhysicalPosition physical(GtkWidget* window, gint x, gint y) {
     return {x * scale, y * scale};
 }
 
-void emit(DropTarget& target, FileDropEvent::Kind kind, std::vector<std::filesystem::path> paths = {}) {
+void emit(DropTarget& target, FileDropEvent::Kind kind, std::vector<std::string> paths = {}) {
     target.events->emit({target.label, FileDropEvent{kind, std::move(paths), target.position}});
 }
 
-std::vector<std::filesystem::path> local_paths(GtkSelectionData* data) {
-    std::vector<std::filesystem::path> paths;
+std::vector<std::string> local_paths(GtkSelectionData* data) {
+    std::vector<std::string> paths;
     gchar** uris = gtk_selection_data_get_uris(data);
     for (gchar** uri = uris; uri && *uri; ++uri) {
         // Only local files have a path; other URIs in the list are skipped.

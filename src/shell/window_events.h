@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +19,8 @@ struct PhysicalPosition {
 struct FileDropEvent {
     enum class Kind { Enter, Over, Drop, Leave };
     Kind kind = Kind::Leave;
-    std::vector<std::filesystem::path> paths;  // Enter and Drop only
-    PhysicalPosition position;                 // all but Leave
+    std::vector<std::string> paths;  // UTF-8; Enter and Drop only
+    PhysicalPosition position;       // all but Leave
 };
 
 struct WindowEvent {

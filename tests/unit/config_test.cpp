@@ -50,7 +50,7 @@ TEST(Config, IdentityAndSecuritySections) {
     EXPECT_EQ(config.security.pattern, PagePattern::Plain);
     EXPECT_FALSE(std::holds_alternative<FixedRuntime>(config.packaging.webviewInstallMode));
     EXPECT_EQ(config.packaging.icon.size(), 4u);
-    EXPECT_EQ(std::get<std::filesystem::path>(config.build.frontendDist), "../dist");
+    EXPECT_EQ(std::get<std::string>(config.build.frontendDist), "../dist");
     EXPECT_TRUE(config.plugins.empty());
 }
 

@@ -101,7 +101,7 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
 
     WebViewSetup setup;
     setup.runtime = runtime.value();
-    setup.user_data_folder = spec.dataDirectory ? std::optional(spec.dataDirectory->wstring())
+    setup.user_data_folder = spec.dataDirectory ? std::optional(to_wide(*spec.dataDirectory))
                                                 : browsing_data_folder(identifier);
     setup.options.additional_browser_arguments = effective_browser_arguments(to_wide(arguments.value()));
     setup.options.language = user_ui_language();

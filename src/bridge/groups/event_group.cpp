@@ -24,10 +24,7 @@ Json payload_of(const Json& args) {
 Json drop_payload(const shell::FileDropEvent& drop) {
     Json position = {{"x", drop.position.x}, {"y", drop.position.y}};
     Json paths = Json::array();
-    for (const auto& path : drop.paths) {
-        auto text = path.u8string();
-        paths.push_back(std::string(text.begin(), text.end()));
-    }
+    for (const auto& path : drop.paths) paths.push_back(path);
     switch (drop.kind) {
         case shell::FileDropEvent::Kind::Enter: return {{"paths", paths}, {"position", position}};
         case shell::FileDropEvent::Kind::Over: return {{"position", position}};

@@ -1,17 +1,15 @@
 // plugin:image: pictures pages make or load, held as RGBA resources of the
 // calling web view. Files are decoded by the platform (gdk-pixbuf, WIC)
 // after their format and declared size passed the checks of image_file.h.
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "app.h"
 #include "bridge/groups/builtin_groups.h"
 #include "bridge/groups/command_args.h"
 #include "bridge/groups/command_table.h"
 #include "bridge/groups/json_shapes.h"
+#include "bridge/groups/path_syntax.h"
 #include "bridge/groups/resource_args.h"
 #include "bridge/image/image_file.h"
+#include "shell/file_access.h"
 
 namespace orvel::bridge {
 namespace {
@@ -51,30 +49,31 @@ CommandReply from_bytes(const Json& args, CallContext& c) {
     return decode(c, *bytes);
 }
 
+std::string read_failure_text(shell::FileReadFailure failure) {
+    switch (failure) {
+        case shell::FileReadFailure::Missing: return "no file at `path`";
+        case shell::FileReadFailure::NotRegular: return "`path` is not a regular file";
+        case shell::FileReadFailure::TooLarge:
+            return "the file is too large: images are read up to " +
+                   std::to_string(kMaxImageFileBytes / (1024 * 1024)) + " MiB";
+        case shell::FileReadFailure::Unreadable: break;
+    }
+    return "the file at `path` cannot be read";
+}
+
 // Only a file the user could name: an absolute path to a regular file. Paths
 // that start with two separators (network shares, device names on Windows)
 // are refused outright.
 CommandReply from_path(const Json& args, CallContext& c) {
     auto text = arg_string(args, "path");
     if (!text || text->empty()) return CommandReply::failure("from_path needs a string `path`");
-    std::u8string utf8(text->begin(), text->end());
-    std::filesystem::path path(utf8);
     bool two_separators = text->size() >= 2 && (text->at(0) == '/' || text->at(0) == '\\') &&
                           (text->at(1) == '/' || text->at(1) == '\\');
-    if (!path.is_absolute() || two_separators) return CommandReply::failure("`path` must be an absolute path");
-    std::error_code error;
-    auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) return CommandReply::failure("no file at `path`");
-    if (!std::filesystem::is_regular_file(status)) return CommandReply::failure("`path` is not a regular file");
-    auto size = std::filesystem::file_size(path, error);
-    if (error) return CommandReply::failure("the file at `path` cannot be read");
-    if (size > kMaxImageFileBytes)
-        return CommandReply::failure("the file is too large: images are read up to " +
-                                     std::to_string(kMaxImageFileBytes / (1024 * 1024)) + " MiB");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())))
-        return CommandReply::failure("the file at `path` cannot be read");
+    if (!PathText(*text).is_absolute() || two_separators) return CommandReply::failure("`path` must be an absolute path");
+    auto read = shell::read_regular_file(*text, kMaxImageFileBytes);
+    if (const auto* failure = std::get_if<shell::FileReadFailure>(&read))
+        return CommandReply::failure(read_failure_text(*failure));
+    const auto& file = std::get<std::vector<std::uint8_t>>(read);
     return decode(c, file);
 }
 

@@ -1,7 +1,8 @@
 #include "bridge/groups/known_directories.h"
 
 #include <cstdlib>
-#include <filesystem>
+
+#include "bridge/groups/path_syntax.h"
 
 namespace orvel::bridge {
 namespace {
@@ -13,10 +14,9 @@ std::optional<std::string> env(const char* name) {
 }
 
 std::string join(const std::string& base, std::string_view more) {
-    auto path = std::filesystem::path(std::u8string(base.begin(), base.end())) /
-                std::filesystem::path(std::u8string(more.begin(), more.end()));
-    auto text = path.u8string();
-    return std::string(text.begin(), text.end());
+    PathText path{base};
+    path /= more;
+    return path.text();
 }
 
 std::optional<std::string> base_directory(std::string_view name) {
@@ -28,7 +28,7 @@ std::optional<std::string> base_directory(std::string_view name) {
 #else
     auto home = env("HOME");
     auto xdg = [&](const char* variable, const char* fallback) -> std::optional<std::string> {
-        if (auto set = env(variable); set && std::filesystem::path(*set).is_absolute()) return set;
+        if (auto set = env(variable); set && PathText(*set).is_absolute()) return set;
         if (home) return join(*home, fallback);
         return std::nullopt;
     };
