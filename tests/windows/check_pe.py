@@ -18,6 +18,8 @@ GUI = 2
 HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT, TERMINAL_SERVER_AWARE = 0x20, 0x40, 0x100, 0x8000
 LARGE_ADDRESS_AWARE = 0x20
 MIB, KIB = 1024 * 1024, 4096
+# Every feature fits under this (tools/exe_size_table.py shows what takes the room).
+MAX_EXE_BYTES = 1_000_000
 # DLLs that come with every Windows installation; a MinGW runtime DLL
 # (libstdc++-6, libgcc_s_seh-1, libwinpthread-1) must not be among the imports.
 SYSTEM_DLLS = {"advapi32.dll", "bcrypt.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
@@ -64,6 +66,10 @@ class ExecutableHeader(unittest.TestCase):
                     if d.struct.Type == pefile.DEBUG_TYPE["IMAGE_DEBUG_TYPE_CODEVIEW"]]
         self.assertEqual(len(codeview), 1)
         self.assertTrue(codeview[0].entry.PdbFileName.rstrip(b"\0").endswith(b".pdb"))
+
+    def test_under_a_million_bytes(self):
+        size = len(self.pe.__data__)
+        self.assertLess(size, MAX_EXE_BYTES, f"orvel.exe is {size:,} bytes")
 
     def test_imports_need_no_mingw_runtime(self):
         dlls = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
