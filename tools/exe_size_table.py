@@ -51,7 +51,7 @@ def group_of(member_file):
         return f"ours: {name.removeprefix('lib').removesuffix('.a')}", member
     if name in ("libgcc.a", "libgcc_eh.a"):
         return "libgcc (unwinder, helpers)", member
-    if name in ("libwinpthread.a",):
+    if name in ("libwinpthread.a", "libpthread.a"):
         return "winpthreads", member
     if name.startswith("lib") and name.endswith(".a") and "mingw32" in archive:
         if name in ("libmingwex.a", "libmingw32.a", "libmsvcrt.a", "libmoldname.a"):
@@ -59,6 +59,8 @@ def group_of(member_file):
         return "Windows import libraries", member
     if name.endswith(".o"):
         return "mingw start-up objects", member
+    if member_file in ("dll stuff", "LONG 0x0"):
+        return "made by the linker (base relocations)", member_file
     return f"other: {name}", member
 
 
