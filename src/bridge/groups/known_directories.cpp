@@ -1,17 +1,12 @@
 #include "bridge/groups/known_directories.h"
 
-#include <cstdlib>
-
 #include "bridge/groups/path_syntax.h"
+#include "shell/environment_text.h"
 
 namespace orvel::bridge {
 namespace {
 
-std::optional<std::string> env(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::nullopt;
-    return std::string(value);
-}
+std::optional<std::string> env(const char* name) { return shell::environment_text(name); }
 
 std::string join(const std::string& base, std::string_view more) {
     PathText path{base};
