@@ -22,10 +22,11 @@ using namespace orvel;
 
 constexpr int kCalls = 2000;
 constexpr int kRounds = 5;
+constexpr int kInFlight = 1000;  // the bridge script's limit of calls waiting for an answer
 
 const char* const kPage = R"(<!doctype html><meta charset="utf-8"><script>
 "use strict";
-const N = %CALLS%, ROUNDS = %ROUNDS%;
+const N = %CALLS%, ROUNDS = %ROUNDS%, IN_FLIGHT = %IN_FLIGHT%;
 const echo = window.webkit.messageHandlers.echo;
 const scripted = window.webkit.messageHandlers.echo_script;
 const pendingScripted = new Map();
@@ -39,17 +40,27 @@ const variants = {
   script: () => new Promise((resolve) => { const id = nextScripted++; pendingScripted.set(id, resolve); scripted.postMessage(text(id)); }),
 };
 async function sequential(call) { const t = performance.now(); for (let i = 0; i < N; i++) await call(); return N / ((performance.now() - t) / 1000); }
-async function concurrent(call) { const t = performance.now(); const all = []; for (let i = 0; i < N; i++) all.push(call()); await Promise.all(all); return N / ((performance.now() - t) / 1000); }
+// The bridge refuses calls beyond its limit of calls waiting for an answer,
+// so the concurrent figure keeps that many in flight at a time.
+async function concurrent(call) {
+  const t = performance.now();
+  for (let done = 0; done < N; done += IN_FLIGHT) {
+    const all = [];
+    for (let i = done; i < Math.min(N, done + IN_FLIGHT); i++) all.push(call());
+    await Promise.all(all);
+  }
+  return N / ((performance.now() - t) / 1000);
+}
 (async () => {
-  const results = {};
+  const results = { error: null };
   for (const name of Object.keys(variants)) results[name] = { sequential: [], concurrent: [] };
   for (let round = 0; round < ROUNDS; round++)
     for (const [name, call] of Object.entries(variants)) {  // interleaved rounds
       results[name].sequential.push(await sequential(call));
       results[name].concurrent.push(await concurrent(call));
     }
-  window.webkit.messageHandlers.result.postMessage(JSON.stringify(results));
-})();
+  return results;
+})().catch((error) => ({ error: String(error) })).then((results) => window.webkit.messageHandlers.result.postMessage(JSON.stringify(results)));
 </script>)";
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
@@ -83,6 +94,10 @@ void on_result(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoint
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     Json r = Json::parse(text);
     g_free(text);
+    if (!r["error"].is_null()) {
+        std::fprintf(stderr, "bridge_roundtrip_bench: a call failed: %s\n", r["error"].get<std::string>().c_str());
+        std::exit(1);
+    }
     std::printf("page calls per second, median of %d interleaved rounds of %d calls:\n", kRounds, kCalls);
     std::printf("  %-28s %12s %12s\n", "", "sequential", "concurrent");
     for (const char* name : {"echo", "bridge", "script"})
@@ -131,7 +146,8 @@ int main() {
     GtkWidget* window = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show_all(window);
-    std::string page = replace_all(replace_all(kPage, "%CALLS%", std::to_string(kCalls)), "%ROUNDS%", std::to_string(kRounds));
+    std::string page = replace_all(replace_all(replace_all(kPage, "%CALLS%", std::to_string(kCalls)), "%ROUNDS%", std::to_string(kRounds)),
+                              "%IN_FLIGHT%", std::to_string(kInFlight));
     // Served as a page of the local origin, so the bridge admits its calls.
     webkit_web_view_load_html(view, page.c_str(), "orvel://localhost/bench.html");
     gtk_main();
