@@ -22,6 +22,35 @@
 namespace orvel::linux_shell {
 namespace {
 
+// The function that measures a message in the shell's own script context,
+// compiled once per context rather than once per message. The context goes
+// when its last value does; holding the function keeps at most one alive.
+class MessageMeasure {
+public:
+    ~MessageMeasure() { reset(); }
+
+    JSCValue* function_in(JSCContext* context) {
+        if (context != context_) {
+            reset();
+            context_ = context;
+            function_ = jsc_context_evaluate(
+                context, "(function (s, n, e) { return s.length > n ? [s.length, s.slice(0, e), s.slice(-e)] : null; })",
+                -1);
+        }
+        return function_;
+    }
+
+private:
+    void reset() {
+        if (function_) g_object_unref(function_);
+        function_ = nullptr;
+        context_ = nullptr;
+    }
+
+    JSCContext* context_ = nullptr;  // kept alive by function_
+    JSCValue* function_ = nullptr;
+};
+
 class WebKitPage final : public bridge::Page {
 public:
     WebKitPage(App& app, WebKitWebView* view, std::string label)
@@ -60,6 +89,7 @@ public:
 
     gulong message_handler = 0;
     WebKitUserContentManager* content = nullptr;
+    MessageMeasure measure;
 
 private:
     App& app_;
@@ -99,13 +129,10 @@ struct MessageEnds {
 // nothing more: the message itself is then never converted. The value lives
 // in the shell's own script context, not the page's, so no page script can
 // change what `length` or `slice` do here.
-std::optional<MessageEnds> ends_if_oversized(JSCContext* context, JSCValue* value) {
-    JSCValue* measure = jsc_context_evaluate(
-        context, "(function (s, n, e) { return s.length > n ? [s.length, s.slice(0, e), s.slice(-e)] : null; })", -1);
-    JSCValue* ends = jsc_value_function_call(measure, JSC_TYPE_VALUE, value, G_TYPE_DOUBLE,
+std::optional<MessageEnds> ends_if_oversized(MessageMeasure& measure, JSCContext* context, JSCValue* value) {
+    JSCValue* ends = jsc_value_function_call(measure.function_in(context), JSC_TYPE_VALUE, value, G_TYPE_DOUBLE,
                                              static_cast<double>(bridge::kMaxMessageBytes), G_TYPE_DOUBLE,
                                              static_cast<double>(bridge::kEnvelopeEndBytes), G_TYPE_NONE);
-    g_object_unref(measure);
     std::optional<MessageEnds> found;
     if (ends && jsc_value_is_array(ends)) {
         JSCValue* parts[3];
@@ -123,7 +150,7 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value, WebKitScript
     JSCContext* context = jsc_value_get_context(value);
     std::optional<bridge::CallAnswer> answer;
     if (jsc_value_is_string(value)) {
-        if (auto ends = ends_if_oversized(context, value)) {
+        if (auto ends = ends_if_oversized(page->measure, context, value)) {
             answer = bridge::handle_unread_page_message(page->app(), *page, ends->length, ends->head, ends->tail);
         } else {
             // As bytes: a U+0000 inside the text must not end it early.

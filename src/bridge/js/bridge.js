@@ -121,7 +121,11 @@
     if (argsText === undefined) argsText = 'null';
     var text = '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText +
         ',"key":' + stringify(key) + '}';
-    if (utf8Length(text) > MAX_MESSAGE_BYTES || !nestingWithinLimit(text))
+    // Both walks over the text are skipped when its size alone settles them:
+    // a UTF-16 unit is at most 3 bytes of UTF-8, and only the arguments can
+    // nest (the envelope adds one level).
+    if ((text.length * 3 > MAX_MESSAGE_BYTES && utf8Length(text) > MAX_MESSAGE_BYTES) ||
+        (argsText.length >= MAX_DEPTH && !nestingWithinLimit(text)))
       return 'the call is over the bridge\'s limits (' + MAX_MESSAGE_BYTES + ' bytes, ' + MAX_DEPTH +
           ' levels of nesting)';
     var reply = transport.post(text);
