@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Whole-client benchmark on Linux: the Orvel client (dev/test build) against
-Chromium --app on the same dev chat page, in the same run.
+a bare GTK + WebKitGTK program (bench/bare_webview.c) and Chromium --app on
+the same dev chat page, in the same run.
 
 For each, over interleaved runs with fresh browsing data, it measures:
   - exec to window mapped (MapNotify of the first top-level window, seen by xev);
   - exec to DOMContentLoaded (the page's beacon arriving at the dev server);
   - PSS of the whole process tree when the page's load beacon arrives.
-It prints the medians and the client/Chromium ratios. Not part of the test
+It prints the medians and the client's ratios to both. Not part of the test
 command: run it by hand (bench/run_linux_bench.sh)."""
 
 import argparse
 import base64
 import hashlib
+import json
 import os
 import shutil
 import signal
@@ -122,12 +124,32 @@ def measure(name, command, env, server, watcher):
         process.wait()
 
 
+CONTENDERS = ("bare", "orvel", "chromium")
+
+
+def command_for(name, args, data, url, pin, display):
+    if name == "chromium":
+        env = dict(display.env, HOME=data)
+        return env, [args.chromium, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     f"--user-data-dir={data}/profile", f"--ignore-certificate-errors-spki-list={pin}",
+                     f"--app={url}"]
+    # Both WebKitGTK programs run with the same environment.
+    env = dict(display.env, XDG_DATA_HOME=f"{data}/data", XDG_CACHE_HOME=f"{data}/cache",
+               WEBKIT_DISABLE_DMABUF_RENDERER="1")
+    if name == "orvel":
+        return env, [args.client]
+    return env, [args.bare, url, os.path.join(args.certs, "ca.pem"), os.path.join(args.certs, "server.pem")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--client", default=os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+    parser.add_argument("--bare", default=os.path.join(ROOT, "build/linux/bench/orvel_bare_webview"))
     parser.add_argument("--certs", default=os.path.join(ROOT, "build/linux-dev/dev-certs"))
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
@@ -138,27 +160,19 @@ def main():
     scratch = tempfile.mkdtemp(prefix="orvel-bench-")
     url = f"{server.origin}/chat"
     pin = spki_hash(os.path.join(args.certs, "server.pem"))
-    results = {"orvel": [], "chromium": []}
+    results = {name: [] for name in CONTENDERS}
+    out = sys.stderr if args.json else sys.stdout
     try:
         for run in range(args.runs):
-            # Alternate who goes first so neither always meets a warmer cache.
-            order = ["orvel", "chromium"] if run % 2 == 0 else ["chromium", "orvel"]
+            # Rotate who goes first so nobody always meets a warmer cache.
+            order = CONTENDERS[run % 3:] + CONTENDERS[:run % 3]
             for name in order:
                 data = tempfile.mkdtemp(dir=scratch)
-                if name == "orvel":
-                    env = dict(display.env, XDG_DATA_HOME=f"{data}/data", XDG_CACHE_HOME=f"{data}/cache",
-                               WEBKIT_DISABLE_DMABUF_RENDERER="1")
-                    command = [args.client]
-                else:
-                    env = dict(display.env, HOME=data)
-                    command = [args.chromium, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                               f"--user-data-dir={data}/profile", f"--ignore-certificate-errors-spki-list={pin}",
-                               f"--app={url}"]
+                env, command = command_for(name, args, data, url, pin, display)
                 sample = measure(name, command, env, server, watcher)
                 results[name].append(sample)
                 print(f"run {run + 1} {name:8s} mapped {sample['mapped_ms']:7.1f} ms  "
-                      f"DCL {sample['dcl_ms']:7.1f} ms  PSS {sample['pss_mib']:7.1f} MiB", flush=True)
+                      f"DCL {sample['dcl_ms']:7.1f} ms  PSS {sample['pss_mib']:7.1f} MiB", file=out, flush=True)
                 time.sleep(1)
     finally:
         watcher.stop()
@@ -166,16 +180,23 @@ def main():
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
 
+    medians = {name: {key: statistics.median(s[key] for s in results[name]) for key in results[name][0]}
+               for name in CONTENDERS}
+    if args.json:
+        print(json.dumps({"runs": args.runs, "medians": medians}))
+        return
     print(f"\nmedians over {args.runs} interleaved runs")
-    print(f"{'':24s}{'orvel':>10s}{'chromium':>10s}{'ratio':>8s}  target")
+    print(f"{'':24s}{'bare':>9s}{'orvel':>9s}{'chromium':>9s}{'/bare':>8s}{'/chromium':>10s}  target")
     for key, label, target in (("mapped_ms", "exec -> window mapped ms", None),
-                               ("dcl_ms", "exec -> DCL ms", 0.85),
-                               ("pss_mib", "PSS at load MiB", 0.75)):
-        ours = statistics.median(s[key] for s in results["orvel"])
-        theirs = statistics.median(s[key] for s in results["chromium"])
-        ratio = ours / theirs
-        verdict = "" if target is None else f"<= {target:.2f}x {'met' if ratio <= target else 'MISSED'}"
-        print(f"{label:24s}{ours:10.1f}{theirs:10.1f}{ratio:7.2f}x  {verdict}")
+                               ("dcl_ms", "exec -> DCL ms", ("bare", 0.85)),
+                               ("pss_mib", "PSS at load MiB", ("chromium", 0.60))):
+        m = {name: medians[name][key] for name in CONTENDERS}
+        verdict = ""
+        if target:
+            ratio = m["orvel"] / m[target[0]]
+            verdict = f"<= {target[1]:.2f}x {target[0]} {'met' if ratio <= target[1] else 'MISSED'}"
+        print(f"{label:24s}{m['bare']:9.1f}{m['orvel']:9.1f}{m['chromium']:9.1f}"
+              f"{m['orvel'] / m['bare']:7.2f}x{m['orvel'] / m['chromium']:9.2f}x  {verdict}")
 
 
 if __name__ == "__main__":
