@@ -139,6 +139,8 @@ def command_for(name, args, data, url, pin, display):
                WEBKIT_DISABLE_DMABUF_RENDERER="1")
     if name == "orvel":
         return env, [args.client]
+    if name == "orvel-b":
+        return env, [args.client_b]
     return env, [args.bare, url, os.path.join(args.certs, "ca.pem"), os.path.join(args.certs, "server.pem")]
 
 
@@ -149,6 +151,7 @@ def main():
     parser.add_argument("--bare", default=os.path.join(ROOT, "build/linux/bench/orvel_bare_webview"))
     parser.add_argument("--certs", default=os.path.join(ROOT, "build/linux-dev/dev-certs"))
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--client-b", help="a second client build to compare in the same runs (A/B of a change)")
     parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
     args = parser.parse_args()
     if args.runs < 5:
@@ -160,12 +163,13 @@ def main():
     scratch = tempfile.mkdtemp(prefix="orvel-bench-")
     url = f"{server.origin}/chat"
     pin = spki_hash(os.path.join(args.certs, "server.pem"))
-    results = {name: [] for name in CONTENDERS}
+    contenders = CONTENDERS + (("orvel-b",) if args.client_b else ())
+    results = {name: [] for name in contenders}
     out = sys.stderr if args.json else sys.stdout
     try:
         for run in range(args.runs):
             # Rotate who goes first so nobody always meets a warmer cache.
-            order = CONTENDERS[run % 3:] + CONTENDERS[:run % 3]
+            order = contenders[run % len(contenders):] + contenders[:run % len(contenders)]
             for name in order:
                 data = tempfile.mkdtemp(dir=scratch)
                 env, command = command_for(name, args, data, url, pin, display)
@@ -181,7 +185,7 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
 
     medians = {name: {key: statistics.median(s[key] for s in results[name]) for key in results[name][0]}
-               for name in CONTENDERS}
+               for name in contenders}
     if args.json:
         print(json.dumps({"runs": args.runs, "medians": medians}))
         return
@@ -197,6 +201,9 @@ def main():
             verdict = f"<= {target[1]:.2f}x {target[0]} {'met' if ratio <= target[1] else 'MISSED'}"
         print(f"{label:24s}{m['bare']:9.1f}{m['orvel']:9.1f}{m['chromium']:9.1f}"
               f"{m['orvel'] / m['bare']:7.2f}x{m['orvel'] / m['chromium']:9.2f}x  {verdict}")
+        if args.client_b:
+            b = medians["orvel-b"][key]
+            print(f"{'  client B':24s}{'':9s}{b:9.1f}{'':9s}{b / m['bare']:7.2f}x{b / m['chromium']:9.2f}x")
 
 
 if __name__ == "__main__":

@@ -33,9 +33,12 @@ public:
         if (context != context_) {
             reset();
             context_ = context;
-            function_ = jsc_context_evaluate(
-                context, "(function (s, n, e) { return s.length > n ? [s.length, s.slice(0, e), s.slice(-e)] : null; })",
-                -1);
+            // The limits are written into the function: a call then passes
+            // the message alone, with no other value to wrap.
+            const std::string n = std::to_string(bridge::kMaxMessageBytes), e = std::to_string(bridge::kEnvelopeEndBytes);
+            const std::string source = "(function (s) { return s.length > " + n + " ? [s.length, s.slice(0, " + e +
+                                       "), s.slice(-" + e + ")] : null; })";
+            function_ = jsc_context_evaluate(context, source.c_str(), static_cast<gssize>(source.size()));
         }
         return function_;
     }
@@ -130,9 +133,7 @@ struct MessageEnds {
 // in the shell's own script context, not the page's, so no page script can
 // change what `length` or `slice` do here.
 std::optional<MessageEnds> ends_if_oversized(MessageMeasure& measure, JSCContext* context, JSCValue* value) {
-    JSCValue* ends = jsc_value_function_call(measure.function_in(context), JSC_TYPE_VALUE, value, G_TYPE_DOUBLE,
-                                             static_cast<double>(bridge::kMaxMessageBytes), G_TYPE_DOUBLE,
-                                             static_cast<double>(bridge::kEnvelopeEndBytes), G_TYPE_NONE);
+    JSCValue* ends = jsc_value_function_call(measure.function_in(context), JSC_TYPE_VALUE, value, G_TYPE_NONE);
     std::optional<MessageEnds> found;
     if (ends && jsc_value_is_array(ends)) {
         JSCValue* parts[3];
