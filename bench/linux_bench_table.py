@@ -75,7 +75,7 @@ def main():
           f"interleaved rounds ({args.bridge_rounds} bridge rounds, {args.runs} runs of each program)")
     print()
     print(f"| {'figure':30s} | {'orvel':>11s} | {'baseline':>30s} | {'ratio':>6s} | {'target':8s} |")
-    print(f"|{'-' * 32}|{'-' * 13}:|{'-' * 32}:|{'-' * 7}:|{'-' * 10}|")
+    print(f"|{'-' * 32}|{'-' * 12}:|{'-' * 31}:|{'-' * 7}:|{'-' * 10}|")
     for figure, ours, baseline, ratio, target in rows:
         shown = "" if ratio is None else f"{ratio:.2f}x"
         print(f"| {figure:30s} | {ours:>11s} | {baseline:>30s} | {shown:>6s} | {target:8s} |")
