@@ -95,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = std::string("{\"id\":12,\"cmd\":\"") + command + "\",\"args\":" + std::string(rest) + ",\"key\":\"" +
                kKey + "\"}";
     }
+    // Arguments that are not one JSON value can splice fields into the
+    // envelope (`3,"id":3`), and then the id and command are the page's.
+    const bool envelope_as_built = !whole_message && bridge::parse_json(rest).has_value();
     auto answer = bridge::handle_page_message(app, page, text);
     // Whatever happened, an event emitted now reaches only what this page
     // registered, through a well-formed script.
@@ -110,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // shows in it unless the page itself put it in its arguments.
         check(key_given);
         check(answer_text.find(kKey) == std::string::npos || arguments_spell_key(rest));
-        if (!whole_message) check(answer->id == 12);
+        if (envelope_as_built) check(answer->id == 12);
         // A page that is not local is refused every command but the channel
         // fetch; a local page outside `main` is refused every group command
         // (commands outside the groups are the application's own, unchecked
@@ -118,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool local = page.address_ == bridge::kLocalPage;
         const bool in_main = page.window_.label_ == "main";
         const bool group_command = std::string_view(command).starts_with("plugin:");
-        if ((!local || (group_command && !in_main)) && !whole_message &&
+        if ((!local || (group_command && !in_main)) && envelope_as_built &&
             std::string_view(command) != "plugin:__orvel_channel__|fetch")
             check(!answer->ok && answer->value == not_allowed_text(command));
     }
