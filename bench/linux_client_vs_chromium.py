@@ -7,7 +7,10 @@ For each, over interleaved runs with fresh browsing data, it measures:
   - exec to window mapped (MapNotify of the first top-level window, seen by xev);
   - exec to DOMContentLoaded (the page's beacon arriving at the dev server);
   - PSS of the whole process tree when the page's load beacon arrives.
-It prints the medians and the client's ratios to both. Not part of the test
+It prints the medians and the client's ratios to both, and where the time to
+DOMContentLoaded goes: exec to the server's first accepted connection (process
+start-up), to the page's request (TLS handshake and the request), and the rest
+(the page's parse and scripts). Not part of the test
 command: run it by hand (bench/run_linux_bench.sh)."""
 
 import argparse
@@ -91,6 +94,25 @@ def pss_kib(pid):
     return total
 
 
+def cpu_ms_by_role(pid):
+    """CPU time (user + system) so far of the root process, the WebKit web and
+    network processes, and everything else in the tree."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    roles = {"cpu_ui_ms": 0.0, "cpu_web_ms": 0.0, "cpu_net_ms": 0.0, "cpu_other_ms": 0.0}
+    for member in process_tree(pid):
+        try:
+            with open(f"/proc/{member}/stat") as stat:
+                head, tail = stat.read().rsplit(")", 1)
+        except OSError:
+            continue  # ended meanwhile
+        comm, fields = head.split("(", 1)[1], tail.split()
+        used = (int(fields[11]) + int(fields[12])) * 1000 / ticks
+        role = ("cpu_ui_ms" if member == pid else "cpu_web_ms" if comm.startswith("WebKitWebProc")
+                else "cpu_net_ms" if comm.startswith("WebKitNetwork") else "cpu_other_ms")
+        roles[role] += used
+    return roles
+
+
 def spki_hash(cert_file):
     der = subprocess.run(["openssl", "x509", "-in", cert_file, "-pubkey", "-noout"], capture_output=True, check=True).stdout
     der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=der, capture_output=True,
@@ -106,10 +128,14 @@ def measure(name, command, env, server, watcher):
     try:
         loaded = wait_until(lambda: server.recorder.records("load"), 120, f"{name}: the load beacon")
         pss = pss_kib(process.pid)
+        cpu = cpu_ms_by_role(process.pid)
         dcl = server.recorder.records("dcl")[0]["at"]
+        connected = server.recorder.records("connection")[0]["at"]
+        requested = next(r["at"] for r in server.recorder.records("request") if r["path"] == "/chat")
         mapped = wait_until(lambda: watcher.first_after(t0), 30, f"{name}: a mapped window")
         del loaded
-        return {"mapped_ms": (mapped - t0) * 1000, "dcl_ms": (dcl - t0) * 1000, "pss_mib": pss / 1024}
+        return {"mapped_ms": (mapped - t0) * 1000, "connect_ms": (connected - t0) * 1000,
+                "request_ms": (requested - t0) * 1000, "dcl_ms": (dcl - t0) * 1000, "pss_mib": pss / 1024, **cpu}
     finally:
         process.terminate()
         try:
@@ -122,6 +148,10 @@ def measure(name, command, env, server, watcher):
         except ProcessLookupError:
             pass
         process.wait()
+
+
+def ratio_text(value, baseline):
+    return f"{value / baseline:.2f}x" if baseline else "-"
 
 
 CONTENDERS = ("bare", "orvel", "chromium")
@@ -176,6 +206,7 @@ def main():
                 sample = measure(name, command, env, server, watcher)
                 results[name].append(sample)
                 print(f"run {run + 1} {name:8s} mapped {sample['mapped_ms']:7.1f} ms  "
+                      f"connection {sample['connect_ms']:7.1f} ms  request {sample['request_ms']:7.1f} ms  "
                       f"DCL {sample['dcl_ms']:7.1f} ms  PSS {sample['pss_mib']:7.1f} MiB", file=out, flush=True)
                 time.sleep(1)
     finally:
@@ -192,18 +223,25 @@ def main():
     print(f"\nmedians over {args.runs} interleaved runs")
     print(f"{'':24s}{'bare':>9s}{'orvel':>9s}{'chromium':>9s}{'/bare':>8s}{'/chromium':>10s}  target")
     for key, label, target in (("mapped_ms", "exec -> window mapped ms", None),
+                               ("connect_ms", "exec -> connection ms", None),
+                               ("request_ms", "exec -> page request ms", None),
                                ("dcl_ms", "exec -> DCL ms", ("bare", 0.85)),
-                               ("pss_mib", "PSS at load MiB", ("chromium", 0.60))):
+                               ("pss_mib", "PSS at load MiB", ("chromium", 0.60)),
+                               ("cpu_ui_ms", "CPU ms at load: own", None),
+                               ("cpu_web_ms", "  web process", None),
+                               ("cpu_net_ms", "  network process", None),
+                               ("cpu_other_ms", "  other processes", None)):
         m = {name: medians[name][key] for name in CONTENDERS}
         verdict = ""
         if target:
             ratio = m["orvel"] / m[target[0]]
             verdict = f"<= {target[1]:.2f}x {target[0]} {'met' if ratio <= target[1] else 'MISSED'}"
         print(f"{label:24s}{m['bare']:9.1f}{m['orvel']:9.1f}{m['chromium']:9.1f}"
-              f"{m['orvel'] / m['bare']:7.2f}x{m['orvel'] / m['chromium']:9.2f}x  {verdict}")
+              f"{ratio_text(m['orvel'], m['bare']):>8s}{ratio_text(m['orvel'], m['chromium']):>10s}  {verdict}")
         if args.client_b:
             b = medians["orvel-b"][key]
-            print(f"{'  client B':24s}{'':9s}{b:9.1f}{'':9s}{b / m['bare']:7.2f}x{b / m['chromium']:9.2f}x")
+            print(f"{'  client B':24s}{'':9s}{b:9.1f}{'':9s}"
+                  f"{ratio_text(b, m['bare']):>8s}{ratio_text(b, m['chromium']):>10s}")
 
 
 if __name__ == "__main__":
