@@ -164,9 +164,9 @@ def command_for(name, args, data, url, pin, display):
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      f"--user-data-dir={data}/profile", f"--ignore-certificate-errors-spki-list={pin}",
                      f"--app={url}"]
-    # Both WebKitGTK programs run with the same environment.
-    env = dict(display.env, XDG_DATA_HOME=f"{data}/data", XDG_CACHE_HOME=f"{data}/cache",
-               WEBKIT_DISABLE_DMABUF_RENDERER="1")
+    # Both WebKitGTK programs run with the same environment, and with WebKit's
+    # own renderer choice, as a user's session would start them.
+    env = dict(display.env, XDG_DATA_HOME=f"{data}/data", XDG_CACHE_HOME=f"{data}/cache")
     if name == "orvel":
         return env, [args.client]
     if name == "orvel-b":

@@ -51,14 +51,17 @@ int GtkWindowLoop::run(std::function<Result<void>()> on_start) {
 Result<void> GtkWindowLoop::create_window(App& app, const WindowSpec& spec) {
     if (windows_.contains(spec.label))
         return make_error("runtime error", "a window with label `" + spec.label + "` already exists");
-    if (!web_context_) {
-        auto context = create_web_context(app);
-        if (!context) return context.error();
-        web_context_ = context.value();
-    }
     product_name_ = app.product.name;
     product_version_ = app.product.version.to_string();
-    auto window = open_main_window(app, spec, web_context_, *this);
+    auto shared_context = [this, &app]() -> Result<WebKitWebContext*> {
+        if (!web_context_) {
+            auto context = create_web_context(app);
+            if (!context) return context.error();
+            web_context_ = context.value();
+        }
+        return web_context_;
+    };
+    auto window = open_main_window(app, spec, shared_context, *this);
     if (!window) return window.error();
     windows_[spec.label] = window.value();
     return {};

@@ -43,7 +43,8 @@ void on_window_destroyed(GtkWidget*, gpointer data) {
 
 }  // namespace
 
-Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, WebKitWebContext* context, GtkWindowLoop& loop) {
+Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebContextSource& web_context,
+                                    GtkWindowLoop& loop) {
     // The definition names no icon of its own: the context's default icon, if any.
     GdkPixbuf* icon = nullptr;
     if (app.default_window_icon) {
@@ -64,9 +65,19 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, WebKitWebC
         g_object_unref(icon);
     }
     if (spec.center) center_window(window, spec);
-    if (spec.visible) gtk_widget_show(widget);
+    if (spec.visible) {
+        gtk_widget_show(widget);
+        // Send the map request now: making the first web context below keeps
+        // this thread busy for about 200 ms before GTK would flush it.
+        gdk_display_flush(gtk_widget_get_display(widget));
+    }
 
-    auto view = create_web_view(app, spec, context);
+    auto context = web_context();
+    if (!context) {
+        gtk_widget_destroy(widget);
+        return context.error();
+    }
+    auto view = create_web_view(app, spec, context.value());
     if (!view) {
         gtk_widget_destroy(widget);
         return view.error();

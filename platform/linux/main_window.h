@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 #include "result.h"
 #include "window_spec.h"
 
@@ -16,8 +18,13 @@ namespace orvel::linux_shell {
 
 class GtkWindowLoop;
 
+// Where the web view's context comes from. Asked only once the window is
+// shown: making the first context is slow (WebKit sets up its graphics).
+using WebContextSource = std::function<Result<WebKitWebContext*>()>;
+
 // Creates and shows the window with its web view navigating to the
 // definition's url. The loop hears of the window's destruction.
-Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, WebKitWebContext* context, GtkWindowLoop& loop);
+Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebContextSource& web_context,
+                                    GtkWindowLoop& loop);
 
 }  // namespace orvel::linux_shell

@@ -1,5 +1,7 @@
 #include "web_view_settings.h"
 
+#include "gpu_render_node.h"
+
 namespace orvel::linux_shell {
 
 WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
@@ -14,6 +16,10 @@ WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
     // The default context menu stays: no context-menu handler is installed.
     // No user agent is set, so WebKit's own is sent unchanged.
     if (spec.userAgent) webkit_settings_set_user_agent(settings, spec.userAgent->c_str());
+    // Without a GPU, compositing would run on Mesa's software GL: the web
+    // process then holds about 60 MiB more at load (bench/memory_profile.py)
+    // and paints no faster than WebKit's own CPU rendering.
+    if (!has_gpu_render_node()) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     return settings;
 }
 
