@@ -110,56 +110,87 @@
   }
 
   // The message is put together as text: no page-defined toJSON ever sees
-  // an object that holds the key. Returns what is wrong, or nothing.
-  function send(id, cmd, args) {
+  // an object that holds the key. Returns the text, or { problem } when the
+  // call cannot be sent.
+  var keyText = stringify(key);
+  var repliesToEachMessage = !!transport.repliesToEachMessage;
+  function messageText(id, cmd, args) {
     var argsText;
     try {
       argsText = args === undefined ? 'null' : stringify(args);
     } catch (e) {
-      return 'the arguments of ' + StringCtor(cmd) + ' cannot be sent: they are not JSON (a cycle or a BigInt?)';
+      return { problem: 'the arguments of ' + StringCtor(cmd) + ' cannot be sent: they are not JSON (a cycle or a BigInt?)' };
     }
     if (argsText === undefined) argsText = 'null';
-    var text = '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText +
-        ',"key":' + stringify(key) + '}';
+    var text = '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText + ',"key":' + keyText + '}';
     // Both walks over the text are skipped when its size alone settles them:
     // a UTF-16 unit is at most 3 bytes of UTF-8, and only the arguments can
     // nest (the envelope adds one level).
     if ((text.length * 3 > MAX_MESSAGE_BYTES && utf8Length(text) > MAX_MESSAGE_BYTES) ||
         (argsText.length >= MAX_DEPTH && !nestingWithinLimit(text)))
-      return 'the call is over the bridge\'s limits (' + MAX_MESSAGE_BYTES + ' bytes, ' + MAX_DEPTH +
-          ' levels of nesting)';
-    var reply = transport.post(text);
-    // A transport that answers the message hands back a promise of the
-    // answer text; one that answers with a script calls settle() instead.
-    // A reply without an answer means the call was dropped: it is refused
-    // here rather than left waiting.
-    if (reply && typeof reply === 'object') {
-      apply(then, reply, [function (answer) {
-        if (typeof answer === 'string') settleText(answer);
-        finish(id, false, 'the call got no answer');
-      }, function () {
-        finish(id, false, 'the call got no answer');
-      }]);
+      return { problem: 'the call is over the bridge\'s limits (' + MAX_MESSAGE_BYTES + ' bytes, ' + MAX_DEPTH +
+          ' levels of nesting)' };
+    return text;
+  }
+
+  function refused(reason) {
+    return new PromiseCtor(function (resolve, reject) { reject(reason); });
+  }
+
+  // The value of the answer to call `id`, thrown when the answer refuses
+  // the call. No answer, or one to another call, means the native side
+  // dropped the message: the call is refused rather than left waiting.
+  function answerValue(text, id) {
+    var answer = null;
+    if (typeof text === 'string') {
+      try {
+        answer = parse(text);
+      } catch (e) {
+        answer = null;
+      }
     }
-    return null;
+    if (answer === null || typeof answer !== 'object' || answer.id !== id) throw 'the call got no answer';
+    if (!answer.ok) throw answer.value;
+    return answer.value;
+  }
+
+  function lostReply() {
+    pendingCount--;
+    throw 'the call got no answer';
   }
 
   function invoke(cmd, args) {
-    return new PromiseCtor(function (resolve, reject) {
-      if (pendingCount >= MAX_PENDING) {
-        reject('too many calls are waiting for an answer');
-        return;
-      }
-      var id = nextId++;
-      pending[id] = { resolve: resolve, reject: reject };
-      pendingCount++;
-      var problem;
+    if (pendingCount >= MAX_PENDING) return refused('too many calls are waiting for an answer');
+    var id = nextId++;
+    var text;
+    try {
+      text = messageText(id, cmd, args);
+    } catch (e) {
+      text = { problem: 'the call could not be sent' };
+    }
+    if (typeof text !== 'string') return refused(text.problem);
+    pendingCount++;
+    if (repliesToEachMessage) {
+      // The answer comes back as the reply to this very message: the
+      // call's promise follows the reply's, with no table entry.
       try {
-        problem = send(id, cmd, args);
+        return apply(then, transport.post(text), [function (answer) {
+          pendingCount--;
+          return answerValue(answer, id);
+        }, lostReply]);
       } catch (e) {
-        problem = 'the call could not be sent';
+        pendingCount--;
+        return refused('the call could not be sent');
       }
-      if (problem) finish(id, false, problem);
+    }
+    // Answered later by a script, through settle().
+    return new PromiseCtor(function (resolve, reject) {
+      pending[id] = { resolve: resolve, reject: reject };
+      try {
+        transport.post(text);
+      } catch (e) {
+        finish(id, false, 'the call could not be sent');
+      }
     });
   }
 

@@ -4,6 +4,7 @@ var handler = window.webkit.messageHandlers.ipc;
 var post = handler.postMessage;
 var apply = Reflect.apply;
 return {
+  repliesToEachMessage: true,
   post: function (text) {
     return apply(post, handler, [text]);
   }
