@@ -62,13 +62,25 @@ def main():
     for mode in ("sequential", "concurrent"):
         ours, echo = bridge["bridge"][mode], bridge["echo"][mode]
         rows.append((f"bridge calls/s, {mode}", f"{ours:,.0f}", f"{echo:,.0f} (bare echo)", ours / echo, ">= 0.95x"))
-    for key, label, unit in (("mapped_ms", "exec -> window mapped", "ms"), ("dcl_ms", "exec -> DOMContentLoaded", "ms"),
-                             ("pss_mib", "PSS at load", "MiB")):
+    both, bare_only = ("bare", "chromium"), ("bare",)
+    names = {"bare": "bare WebKitGTK", "chromium": "Chromium --app"}
+    targets = {("dcl_ms", "bare"): "<= 0.85x", ("pss_mib", "chromium"): "<= 0.60x"}
+    # The start-up split and the CPU time at load say where the time goes;
+    # Chromium's processes do not split the same way, so those rows have
+    # the bare program alone.
+    for key, label, baselines in (("mapped_ms", "exec -> window mapped ms", both),
+                                  ("connect_ms", "exec -> first connection ms", bare_only),
+                                  ("request_ms", "exec -> page request ms", bare_only),
+                                  ("dcl_ms", "exec -> DOMContentLoaded ms", both),
+                                  ("pss_mib", "PSS at load MiB", both),
+                                  ("cpu_ui_ms", "CPU at load ms, own process", bare_only),
+                                  ("cpu_web_ms", "CPU at load ms, web process", bare_only),
+                                  ("cpu_net_ms", "CPU at load ms, network", bare_only)):
         ours = client["orvel"][key]
-        for baseline, name, target in (("bare", "bare WebKitGTK", {"dcl_ms": "<= 0.85x"}.get(key, "")),
-                                       ("chromium", "Chromium --app", {"pss_mib": "<= 0.60x"}.get(key, ""))):
+        for baseline in baselines:
             theirs = client[baseline][key]
-            rows.append((f"{label} {unit}", f"{ours:,.1f}", f"{theirs:,.1f} ({name})", ours / theirs, target))
+            rows.append((label, f"{ours:,.1f}", f"{theirs:,.1f} ({names[baseline]})", ours / theirs,
+                         targets.get((key, baseline), "")))
 
     print(f"machine: {os.cpu_count()} cores, {cpu_model()}; load average (1, 5, 15 min) "
           f"{load_before} before, {load_after} after; shared with other builds: figures are medians of "
