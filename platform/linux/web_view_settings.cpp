@@ -18,7 +18,7 @@ WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
     if (spec.userAgent) webkit_settings_set_user_agent(settings, spec.userAgent->c_str());
     // Without a GPU, compositing would run on Mesa's software GL: the web
     // process then holds about 60 MiB more at load (bench/memory_profile.py)
-    // and paints no faster than WebKit's own CPU rendering.
+    // and spends more CPU time loading the page.
     if (!has_gpu_render_node()) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     return settings;
 }
