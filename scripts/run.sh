@@ -35,9 +35,8 @@ export DISPLAY=":$display_number"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
-# Xvfb has no GPU: WebKit's DMA-BUF renderer cannot work there.
 data=$(mktemp -d)
-WEBKIT_DISABLE_DMABUF_RENDERER=1 XDG_DATA_HOME="$data/data" XDG_CACHE_HOME="$data/cache" "$client" &
+XDG_DATA_HOME="$data/data" XDG_CACHE_HOME="$data/cache" "$client" &
 client_pid=$!
 pids+=("$client_pid")
 python3 tools/devserver/wait_for.py load --certs "$certs" --timeout 60 >/dev/null

@@ -143,9 +143,7 @@ class Client:
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
                    XDG_CONFIG_HOME=os.path.join(data_root, "config"),
-                   HOME=data_root,
-                   # Xvfb has no GPU; WebKit's DMA-BUF renderer needs one.
-                   WEBKIT_DISABLE_DMABUF_RENDERER="1")
+                   HOME=data_root)
         if locale:  # the user's language, as the desktop session would set it
             for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
                 env.pop(name, None)
