@@ -98,15 +98,20 @@
     else call.reject(value);
   }
 
-  function settleText(text) {
+  // The answer an answer text holds, or null when it holds none.
+  function readAnswer(text) {
     var answer;
     try {
       answer = parse(text);
     } catch (e) {
-      return;
+      return null;
     }
-    if (answer === null || typeof answer !== 'object') return;
-    finish(answer.id, !!answer.ok, answer.value);
+    return answer !== null && typeof answer === 'object' ? answer : null;
+  }
+
+  function settleText(text) {
+    var answer = readAnswer(text);
+    if (answer) finish(answer.id, !!answer.ok, answer.value);
   }
 
   // The message is put together as text: no page-defined toJSON ever sees
@@ -141,15 +146,8 @@
   // the call. No answer, or one to another call, means the native side
   // dropped the message: the call is refused rather than left waiting.
   function answerValue(text, id) {
-    var answer = null;
-    if (typeof text === 'string') {
-      try {
-        answer = parse(text);
-      } catch (e) {
-        answer = null;
-      }
-    }
-    if (answer === null || typeof answer !== 'object' || answer.id !== id) throw 'the call got no answer';
+    var answer = typeof text === 'string' ? readAnswer(text) : null;
+    if (!answer || answer.id !== id) throw 'the call got no answer';
     if (!answer.ok) throw answer.value;
     return answer.value;
   }
