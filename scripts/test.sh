@@ -29,6 +29,11 @@ xdotool xdotool
 xprop x11-utils
 xwininfo x11-utils
 wmctrl wmctrl
+dbus-daemon dbus-daemon
+dbus-monitor dbus-bin
+dbus-send dbus-bin
+dunst dunst
+dunstctl dunst
 import imagemagick
 convert imagemagick
 identify imagemagick

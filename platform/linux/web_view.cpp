@@ -1,6 +1,7 @@
 #include "web_view.h"
 
 #include "dev_ca_trust.h"
+#include "permissions_linux.h"
 #include "web_view_parts.h"
 #include "web_view_settings.h"
 #include "web_view_signals.h"
@@ -35,6 +36,7 @@ Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitW
     // Owned by the view from here on.
     auto* port = new WebKitViewPort(app, spec, view, {.test_entry = kTestEntry});
     connect_session_signals(*port);
+    connect_permission_signals(*port, context);
     auto installed = install_page_bridge(*port, content, spec);
     g_object_unref(content);
     if (!installed) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "permissions_linux.h"
+
 namespace orvel::linux_shell {
 namespace {
 
@@ -22,6 +24,12 @@ WebKitViewPort::WebKitViewPort(App& app, const WindowSpec& spec, WebKitWebView* 
 
 WebKitViewPort::~WebKitViewPort() {
     for (const auto& [timer, source] : timers_) g_source_remove(source);
+    // A prompt still open answers no one once the view is gone.
+    if (prompt_dialog_) {
+        g_object_remove_weak_pointer(G_OBJECT(prompt_dialog_), reinterpret_cast<gpointer*>(&prompt_dialog_));
+        g_signal_handlers_disconnect_by_data(prompt_dialog_, this);
+        gtk_widget_destroy(prompt_dialog_);
+    }
 }
 
 WebKitViewPort* WebKitViewPort::of(WebKitWebView* view) {
@@ -67,6 +75,13 @@ void WebKitViewPort::cancel_timer(shell::SessionTimer timer) {
 
 void WebKitViewPort::note(std::string_view line) {
     std::fprintf(stderr, "orvel: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+void WebKitViewPort::show_permission_prompt(const shell::PermissionPrompt& prompt) {
+    if (prompt_dialog_)
+        g_object_remove_weak_pointer(G_OBJECT(prompt_dialog_), reinterpret_cast<gpointer*>(&prompt_dialog_));
+    prompt_dialog_ = open_permission_dialog(*this, prompt);
+    g_object_add_weak_pointer(G_OBJECT(prompt_dialog_), reinterpret_cast<gpointer*>(&prompt_dialog_));
 }
 
 shell::PhysicalPoint WebKitViewPort::position() const {

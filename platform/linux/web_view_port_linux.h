@@ -34,6 +34,7 @@ public:
     void start_timer(shell::SessionTimer timer, std::chrono::milliseconds delay) override;
     void cancel_timer(shell::SessionTimer timer) override;
     void note(std::string_view line) override;
+    void show_permission_prompt(const shell::PermissionPrompt& prompt) override;
     shell::WindowQueries& window() override { return window_; }
     shell::PhysicalPoint position() const override;
     shell::PhysicalSize size() const override;
@@ -48,6 +49,7 @@ private:
     WebKitWebView* view_;
     GtkWindowQueries window_;
     std::map<shell::SessionTimer, guint> timers_;
+    GtkWidget* prompt_dialog_ = nullptr;  // the open permission prompt; cleared when it goes
     shell::WebViewSession session_;  // last: its page closes before the rest goes
 };
 

@@ -1,8 +1,37 @@
 #include "web_view_settings.h"
 
+#include <string_view>
+
 #include "gpu_render_node.h"
 
 namespace orvel::linux_shell {
+namespace {
+
+void enable_feature(WebKitSettings* settings, std::string_view identifier) {
+    WebKitFeatureList* features = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        if (identifier == webkit_feature_get_identifier(feature)) webkit_settings_set_feature_enabled(settings, feature, TRUE);
+    }
+    webkit_feature_list_unref(features);
+}
+
+// What the chat needs of the engine, and the other runtime has on by
+// default: calls (whether a page may use the devices is the session's
+// question, asked in permission-request), and the storage manager through
+// which an encrypted chat asks that its keys are never evicted.
+void enable_page_capabilities(WebKitSettings* settings) {
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+    webkit_settings_set_enable_webrtc(settings, TRUE);
+#ifdef ORVEL_TEST_PAGES
+    // Dev/test builds: the engine's stand-in camera and microphone.
+    webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+#endif
+    enable_feature(settings, "StorageAPI");
+    enable_feature(settings, "StorageAPIEstimate");
+}
+
+}  // namespace
 
 WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
     WebKitSettings* settings = webkit_settings_new();
@@ -16,6 +45,7 @@ WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
     // The default context menu stays: no context-menu handler is installed.
     // No user agent is set, so WebKit's own is sent unchanged.
     if (spec.userAgent) webkit_settings_set_user_agent(settings, spec.userAgent->c_str());
+    enable_page_capabilities(settings);
     // Without a GPU, compositing would run on Mesa's software GL: the web
     // process then holds about 60 MiB more at load (bench/memory_profile.py)
     // and spends more CPU time loading the page.

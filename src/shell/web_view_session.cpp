@@ -47,6 +47,7 @@ WebViewSession::WebViewSession(App& app, const WindowSpec& spec, WebViewPort& po
                      window_origin(spec.url, options_.local)},
       local_context_https_{*app.assets, app.config.security, local_origin_of(kShellProtocol, options_.local, true),
                            window_origin(spec.url, options_.local)},
+      prompts_([this](const PermissionPrompt& prompt) { port_.show_permission_prompt(prompt); }),
       refusals_([this](std::string_view line) { port_.note(line); }, std::chrono::steady_clock::now,
                 "%llu more cancelled navigations were not logged") {
     // Only the chat service's own pages are loaded again when unreachable.
@@ -192,6 +193,21 @@ void WebViewSession::content_gone(ContentGone why) {
     } else {
         port_.reload();
     }
+}
+
+void WebViewSession::permission_requested(Permission permission, std::optional<std::string_view> requester,
+                                          PermissionAnswer answer) {
+    switch (permission_verdict(permission, {committed_, requester}, chat_origin_)) {
+        case PermissionVerdict::grant: answer(true); return;
+        case PermissionVerdict::deny: answer(false); return;
+        case PermissionVerdict::ask_user: break;
+    }
+    prompts_.ask(*chat_origin_, permission, std::move(answer));
+}
+
+std::vector<std::string> WebViewSession::notifying_origins() const {
+    if (!chat_origin_) return {};
+    return {*chat_origin_};
 }
 
 void WebViewSession::file_drop(const FileDropEvent& drop) { app_.window_events.emit(WindowEvent{label_, drop}); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/call_answer.h"
 #include "bridge/drop_log.h"
@@ -19,6 +20,7 @@
 #include "local_request.h"
 #include "shell/load_retry.h"
 #include "shell/navigation_guard.h"
+#include "shell/permission_prompts.h"
 #include "shell/recovery_limiter.h"
 #include "shell/window_events.h"
 
@@ -51,6 +53,9 @@ public:
     virtual void cancel_timer(SessionTimer timer) = 0;
     // One line for the people who run the client (stderr, a debug trace).
     virtual void note(std::string_view line) = 0;
+    // Shows a modal question on the window, Deny by default, without
+    // waiting for it; the answer goes to permission_prompt_answered().
+    virtual void show_permission_prompt(const PermissionPrompt& prompt) = 0;
 
     virtual WindowQueries& window() = 0;
     // The web view inside its window, physical pixels.
@@ -127,6 +132,16 @@ public:
     void timer_fired(SessionTimer timer);
     // A file drag over the window the web view fills.
     void file_drop(const FileDropEvent& drop);
+    // A page asks for a permission; `requester` is the address or origin of
+    // the frame asking when the toolkit says. `answer` is called once: now,
+    // or when the user has answered a prompt.
+    void permission_requested(Permission permission, std::optional<std::string_view> requester,
+                              PermissionAnswer answer);
+    // The open prompt was answered; closed without an answer is a denial.
+    void permission_prompt_answered(bool allowed) { prompts_.answered(allowed); }
+    // Origins that may notify before they ask, for toolkits that keep such
+    // a list (WebKitGTK's web context).
+    std::vector<std::string> notifying_origins() const;
 
     // A page message, with the address of the document that sent it when
     // the toolkit says (else the committed one); the answer text to hand
@@ -180,6 +195,7 @@ private:
     RetrySchedule retry_schedule_;
     std::string retry_address_;  // the load a retry waits to repeat; empty when none
     RecoveryLimiter recoveries_;
+    PermissionPrompts prompts_;
     // The last unresponsive report, while the renderer has not answered since.
     std::optional<std::chrono::steady_clock::time_point> unresponsive_since_;
     bool hang_pending_ = false;  // the toolkit said the renderer does not answer

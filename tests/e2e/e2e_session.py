@@ -76,8 +76,8 @@ class ClientTest(unittest.TestCase):
         self.data_root = tempfile.mkdtemp(prefix=self.data_prefix)
         self.addCleanup(shutil.rmtree, self.data_root, True)
 
-    def start_client(self, locale=None, wait_for_load=False):
-        client = Client(CLIENT, self.display, self.data_root, locale)
+    def start_client(self, locale=None, wait_for_load=False, extra_env=None):
+        client = Client(CLIENT, self.display, self.data_root, locale, extra_env)
         self.addCleanup(client.stop)
         if wait_for_load:
             self.wait_report("load")

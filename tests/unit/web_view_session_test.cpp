@@ -45,6 +45,7 @@ public:
     std::vector<std::string> notes;
     std::vector<std::string> scripts;
     std::map<SessionTimer, std::chrono::milliseconds> timers;
+    std::vector<PermissionPrompt> prompts;
     bridge::FixtureWindow window_;
 
     void load(const std::string& address) override { calls.push_back("load " + address); }
@@ -54,6 +55,7 @@ public:
     void start_timer(SessionTimer timer, std::chrono::milliseconds delay) override { timers[timer] = delay; }
     void cancel_timer(SessionTimer timer) override { timers.erase(timer); }
     void note(std::string_view line) override { notes.emplace_back(line); }
+    void show_permission_prompt(const PermissionPrompt& prompt) override { prompts.push_back(prompt); }
     WindowQueries& window() override { return window_; }
     PhysicalPoint position() const override { return {0, 30}; }
     PhysicalSize size() const override { return {1200, 770}; }
@@ -315,6 +317,96 @@ TEST_F(WebViewSessionTest, CallsAreJudgedByTheSendersAddress) {
               std::string::npos);
     EXPECT_EQ(session.address(), bridge::kLocalPage);
     EXPECT_EQ(call(session, "plugin:webview|webview_position"), R"({"id":1,"ok":true,"value":{"x":0,"y":30}})");
+}
+
+// Each case: the document shown, the frame asking when the toolkit names
+// it, what it asks for, and the answer before any prompt.
+TEST_F(WebViewSessionTest, OnlyTheChatPageGetsPermissionsAndDevicesAreTheUsers) {
+    enum Outcome { granted, denied, prompt };
+    struct Case {
+        const char* shown;
+        std::optional<std::string_view> requester;
+        Permission permission;
+        Outcome outcome;
+    };
+    const std::string local_page = "orvel://localhost/index.html";
+    const Case cases[] = {
+        {kChat, std::nullopt, Permission::notifications, granted},
+        {kChat, "https://chat.orvel.com", Permission::notifications, granted},
+        {kChat, std::nullopt, Permission::persistent_storage, granted},
+        {kChat, std::nullopt, Permission::microphone, prompt},
+        {kChat, "https://chat.orvel.com/chat", Permission::camera, prompt},
+        {kChat, std::nullopt, Permission::microphone_and_camera, prompt},
+        {kChat, std::nullopt, Permission::other, denied},
+        // A frame of another origin, even on the chat page.
+        {kChat, "https://elsewhere.example", Permission::notifications, denied},
+        {kChat, "https://elsewhere.example", Permission::microphone, denied},
+        // The same host on another scheme or port, or with user info, is
+        // not the window's origin.
+        {"http://chat.orvel.com/chat", std::nullopt, Permission::notifications, denied},
+        {"https://chat.orvel.com:8443/chat", std::nullopt, Permission::microphone, denied},
+        {"https://x@chat.orvel.com.evil.example/chat", std::nullopt, Permission::notifications, denied},
+        // Local pages and other sites get nothing.
+        {local_page.c_str(), std::nullopt, Permission::notifications, denied},
+        {local_page.c_str(), std::nullopt, Permission::microphone, denied},
+        {"https://elsewhere.example/", std::nullopt, Permission::persistent_storage, denied},
+        {"", std::nullopt, Permission::notifications, denied},
+        // Autoplay is allowed everywhere, as the shell's setting says.
+        {local_page.c_str(), std::nullopt, Permission::autoplay, granted},
+    };
+    for (const Case& c : cases) {
+        RecordingPort fresh;
+        WebViewSession session(*app, chat_window(), fresh, {kLinux});
+        session.document_committed(c.shown);
+        std::optional<bool> answer;
+        session.permission_requested(c.permission, c.requester, [&](bool granted) { answer = granted; });
+        const Outcome outcome = !answer ? prompt : *answer ? granted : denied;
+        EXPECT_EQ(outcome, c.outcome) << c.shown << " asking for " << static_cast<int>(c.permission);
+        EXPECT_EQ(fresh.prompts.size(), c.outcome == prompt ? 1u : 0u) << c.shown;
+    }
+    // A window that shows a local page has no chat origin: nothing at all.
+    WebViewSession local(*app, local_window(), port, {kLinux});
+    local.document_committed(local_page);
+    bool asked = false, granted = true;
+    local.permission_requested(Permission::notifications, std::nullopt, [&](bool g) { asked = true, granted = g; });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(granted);
+    EXPECT_TRUE(local.notifying_origins().empty());
+    EXPECT_EQ(WebViewSession(*app, chat_window(), port).notifying_origins(), std::vector<std::string>{"https://chat.orvel.com"});
+}
+
+TEST_F(WebViewSessionTest, PromptsComeOneAtATimeAndTheirAnswersHoldForTheRun) {
+    WebViewSession session(*app, chat_window(), port, {kLinux});
+    session.document_committed(kChat);
+    std::vector<std::string> answers;
+    auto record = [&](std::string what) { return [&answers, what](bool g) { answers.push_back(what + (g ? " yes" : " no")); }; };
+
+    session.permission_requested(Permission::microphone, std::nullopt, record("mic"));
+    session.permission_requested(Permission::camera, std::nullopt, record("cam"));
+    session.permission_requested(Permission::microphone, std::nullopt, record("mic again"));
+    // One prompt on screen, naming the origin and the device.
+    ASSERT_EQ(port.prompts.size(), 1u);
+    EXPECT_EQ(port.prompts[0].origin, "https://chat.orvel.com");
+    EXPECT_EQ(port.prompts[0].question, "https://chat.orvel.com wants to use your microphone.");
+    EXPECT_TRUE(answers.empty());
+
+    // Allowing the microphone answers the waiting request for it too; the
+    // camera gets its own prompt only then.
+    session.permission_prompt_answered(true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"mic yes"}));
+    ASSERT_EQ(port.prompts.size(), 2u);
+    EXPECT_EQ(port.prompts[1].permission, Permission::camera);
+    session.permission_prompt_answered(false);  // or closed
+    EXPECT_EQ(answers, (std::vector<std::string>{"mic yes", "cam no", "mic again yes"}));
+
+    // Later requests get the answers without a prompt; one refused device
+    // refuses a request for both. A stray answer changes nothing.
+    session.permission_prompt_answered(true);
+    session.permission_requested(Permission::microphone, std::nullopt, record("mic later"));
+    session.permission_requested(Permission::microphone_and_camera, std::nullopt, record("both"));
+    EXPECT_EQ(answers.back(), "both no");
+    EXPECT_EQ(answers[3], "mic later yes");
+    EXPECT_EQ(port.prompts.size(), 2u);
 }
 
 }  // namespace

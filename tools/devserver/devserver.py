@@ -25,7 +25,22 @@ MAX_BODY = 64 * 1024
 ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-local",
            "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page", "frame-local-page-plain", "enter-local-page",
            "enter-local-page-other-form", "fetch-local-other-forms", "open-local-drop-listener", "arm-callbacks",
-           "download", "download-burst", "open-menu-page", "open-soak-page"}
+           "download", "download-burst", "open-menu-page", "open-soak-page", "incoming-message", "ask-microphone",
+           "ask-camera", "frame-asks", "ask-notification"}
+
+# A frame of another origin that asks for the devices and to notify, and
+# reports what it got.
+FRAME_ASKER = b"""<!doctype html><title>frame</title><script>
+const report = (details) => fetch("/report", { method: "POST", body: JSON.stringify(Object.assign({ kind: "frame-asked" }, details)) });
+(async () => {
+  const notification = await Notification.requestPermission().catch((e) => "error " + e);
+  await fetch("/report", { method: "POST", body: JSON.stringify({ kind: "frame-notification", notification }) });
+  let media;
+  try { const s = await navigator.mediaDevices.getUserMedia({ audio: true }); s.getTracks().forEach((t) => t.stop()); media = "granted"; }
+  catch (e) { media = e.name; }
+  report({ media, notification, origin: location.origin });
+})();
+</script>"""
 
 
 class Recorder:
@@ -136,6 +151,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.recorder.add({"kind": "request", "path": path})
             self._send(200, "downloaded text\n", "application/octet-stream",
                        [("Content-Disposition", 'attachment; filename="../orvel-report.txt"')])
+        elif path == "/frame-asker":
+            self._send(200, FRAME_ASKER, "text/html; charset=utf-8")
         elif path == "/popup":
             self.recorder.add({"kind": "request", "path": path})
             self._send(200, "<!doctype html><title>popup</title>popup", "text/html; charset=utf-8")

@@ -125,6 +125,9 @@ void WindowWebView::cancel_timer(shell::SessionTimer) {
 
 void WindowWebView::note(std::string_view line) { trace_note(to_wide(line).c_str()); }
 
+// No prompt yet on this platform: a device request is refused.
+void WindowWebView::show_permission_prompt(const shell::PermissionPrompt&) { session_.permission_prompt_answered(false); }
+
 shell::PhysicalSize WindowWebView::size() const {
     RECT area{};
     if (host_ && host_->window()) GetClientRect(host_->window(), &area);

@@ -49,6 +49,7 @@ public:
     void start_timer(shell::SessionTimer timer, std::chrono::milliseconds delay) override;
     void cancel_timer(shell::SessionTimer timer) override;
     void note(std::string_view line) override;
+    void show_permission_prompt(const shell::PermissionPrompt& prompt) override;
     shell::WindowQueries& window() override { return queries_; }
     // The web view fills the window's client area.
     shell::PhysicalPoint position() const override { return {0, 0}; }

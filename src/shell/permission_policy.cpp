@@ -1,0 +1,46 @@
+#include "shell/permission_policy.h"
+
+#include "url.h"
+
+namespace orvel::shell {
+
+std::optional<std::string> permission_origin(std::string_view address) {
+    auto url = parse_url(address);
+    if (!url || url.value().host.empty()) return std::nullopt;
+    return url.value().origin();
+}
+
+PermissionVerdict permission_verdict(Permission permission, const PermissionAsker& asker,
+                                     const std::optional<std::string>& chat_origin) {
+    // The shell lets media start without a gesture in every page; the
+    // engine's question about it gets the same answer.
+    if (permission == Permission::autoplay) return PermissionVerdict::grant;
+    if (!chat_origin) return PermissionVerdict::deny;
+    if (permission_origin(asker.top_document) != chat_origin) return PermissionVerdict::deny;
+    if (asker.requester && permission_origin(*asker.requester) != chat_origin) return PermissionVerdict::deny;
+    switch (permission) {
+        case Permission::notifications:
+        case Permission::persistent_storage: return PermissionVerdict::grant;
+        case Permission::microphone:
+        case Permission::camera:
+        case Permission::microphone_and_camera: return PermissionVerdict::ask_user;
+        case Permission::autoplay:
+        case Permission::other: break;
+    }
+    return PermissionVerdict::deny;
+}
+
+std::string_view device_name(Permission permission) {
+    switch (permission) {
+        case Permission::microphone: return "microphone";
+        case Permission::camera: return "camera";
+        case Permission::microphone_and_camera: return "microphone and camera";
+        default: return "device";
+    }
+}
+
+std::string permission_question(std::string_view origin, Permission permission) {
+    return std::string(origin) + " wants to use your " + std::string(device_name(permission)) + ".";
+}
+
+}  // namespace orvel::shell

@@ -1,0 +1,48 @@
+// Which permissions a page gets. The chat page, and only while it is the
+// top-level document on the window's exact origin, may notify and keep its
+// storage; the microphone and the camera are the user's to give it, asked
+// once a run. Every other page and frame, the local pages included, gets
+// nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvel::shell {
+
+enum class Permission {
+    notifications,
+    microphone,
+    camera,
+    microphone_and_camera,  // one request for both (WebKitGTK asks so)
+    persistent_storage,
+    autoplay,  // media starting without a gesture, which the shell allows everywhere
+    other,     // location, MIDI, clipboard reading, whatever a newer engine adds
+};
+
+enum class PermissionVerdict { grant, ask_user, deny };
+
+// Who asks: the web view's top-level document, and the frame that asks when
+// the toolkit says (WebView2 names its origin; WebKitGTK does not, and then
+// the top-level document is taken as the one asking).
+struct PermissionAsker {
+    std::string_view top_document;
+    std::optional<std::string_view> requester;
+};
+
+// `chat_origin` is the origin of the window's own web address; nothing when
+// the window shows a local page.
+PermissionVerdict permission_verdict(Permission permission, const PermissionAsker& asker,
+                                     const std::optional<std::string>& chat_origin);
+
+// The origin of an address or of an origin text; nothing when it has none.
+std::optional<std::string> permission_origin(std::string_view address);
+
+// "microphone", "camera", "microphone and camera".
+std::string_view device_name(Permission permission);
+
+// The question a prompt puts to the user.
+std::string permission_question(std::string_view origin, Permission permission);
+
+}  // namespace orvel::shell
