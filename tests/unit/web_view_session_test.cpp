@@ -367,10 +367,9 @@ TEST_F(WebViewSessionTest, OnlyTheChatPageGetsPermissionsAndDevicesAreTheUsers) 
     // A window that shows a local page has no chat origin: nothing at all.
     WebViewSession local(*app, local_window(), port, {kLinux});
     local.document_committed(local_page);
-    bool asked = false, granted = true;
-    local.permission_requested(Permission::notifications, std::nullopt, [&](bool g) { asked = true, granted = g; });
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(granted);
+    std::optional<bool> local_answer;
+    local.permission_requested(Permission::notifications, std::nullopt, [&](bool g) { local_answer = g; });
+    EXPECT_EQ(local_answer, false);
     EXPECT_TRUE(local.notifying_origins().empty());
     EXPECT_EQ(WebViewSession(*app, chat_window(), port).notifying_origins(), std::vector<std::string>{"https://chat.orvel.com"});
 }
