@@ -21,13 +21,29 @@ class PermissionsTest(ClientTest):
     session = SESSION
     data_prefix = "orvel-permissions-e2e-"
 
-    def setUp(self):
-        super().setUp()
-        self.service = NotificationService(self.display)
-        self.addCleanup(self.service.stop)
-        bus = {"DBUS_SESSION_BUS_ADDRESS": self.service.env["DBUS_SESSION_BUS_ADDRESS"]}
-        self.client = self.start_client(wait_for_load=True, extra_env=bus)
+    def start(self, with_service=True):
+        if with_service:
+            self.service = NotificationService(self.display)
+            self.addCleanup(self.service.stop)
+            bus = self.service.env["DBUS_SESSION_BUS_ADDRESS"]
+        else:
+            bus = "unix:path=/nonexistent/orvel-no-bus"
+        self.client = self.start_client(wait_for_load=True, extra_env={"DBUS_SESSION_BUS_ADDRESS": bus})
         self.connected = self.wait_report("connect")
+
+    def notify_while_hidden(self):
+        """Hides the window and has a message come in until the page, seeing
+        itself hidden, notifies (as a chat does)."""
+        self.display.run("xdotool", "windowminimize", "--sync", str(self.client.window))
+        records = self.server.recorder.records
+
+        def notified():
+            before = len(records("notifying")), len(records("incoming-seen"))
+            self.server.recorder.queue_action("incoming-message")
+            wait_until(lambda: (len(records("notifying")), len(records("incoming-seen"))) != before, 30,
+                       "the page to take the message")
+            return len(records("notifying")) > before[0]
+        wait_until(notified, 60, "the page to see itself hidden and notify")
 
     def new_windows(self):
         return [w for w in self.display.visible_windows(self.client.process.pid) if w != self.client.window]
@@ -41,6 +57,7 @@ class PermissionsTest(ClientTest):
         wait_until(lambda: not self.new_windows(), 30, "the prompt to close")
 
     def test_the_chat_page_may_notify_and_keep_its_keys_and_a_click_brings_the_window_back(self):
+        self.start()
         c = self.connected
         self.assertEqual((c["notificationBefore"], c["notification"]), ("granted", "granted"))
         # The keys are kept, and the storage manager is there to ask that
@@ -54,17 +71,7 @@ class PermissionsTest(ClientTest):
         self.assertEqual((asked["answer"], asked["after"]), ("granted", "granted"))
         self.assertEqual(self.new_windows(), [], "no prompt for notifications")
 
-        # The page notifies only while it is hidden, as a chat does.
-        self.display.run("xdotool", "windowminimize", "--sync", str(self.client.window))
-
-        def notified_while_hidden():
-            records = self.server.recorder.records
-            before = len(records("notifying")), len(records("incoming-seen"))
-            self.server.recorder.queue_action("incoming-message")
-            wait_until(lambda: (len(records("notifying")), len(records("incoming-seen"))) != before, 30,
-                       "the page to take the message")
-            return len(records("notifying")) > before[0]
-        wait_until(notified_while_hidden, 60, "the page to see itself hidden and notify")
+        self.notify_while_hidden()
         self.assertEqual(wait_until(lambda: self.service.notified, 30, "the Notify call")[0],
                          ("Ana in # general", "are you there? the build is green"))
 
@@ -76,6 +83,7 @@ class PermissionsTest(ClientTest):
                    30, "the window to be active")
 
     def test_devices_are_asked_for_once_a_run_and_a_frame_of_another_origin_gets_nothing(self):
+        self.start()
         # Before anything is granted: a frame of another origin gets no
         # prompt and no permission.
         other = DevServer(PORT + 1, CERTS).start()
@@ -98,6 +106,12 @@ class PermissionsTest(ClientTest):
         self.answer_prompt("Return")
         camera = self.wait_report("camera")
         self.assertEqual((camera["ok"], camera["error"]), (False, "NotAllowedError"))
+
+    def test_without_a_notification_service_only_the_notification_is_lost(self):
+        self.start(with_service=False)
+        self.notify_while_hidden()
+        self.assertTrue(self.act("ping", "pong"))
+        self.assertIsNone(self.client.process.poll())
 
 
 if __name__ == "__main__":
