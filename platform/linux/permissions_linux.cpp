@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvel::linux_shell {
@@ -46,6 +47,30 @@ gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
     return TRUE;
 }
 
+Permission queried_permission(std::string_view name) {
+    if (name == "notifications") return Permission::notifications;
+    if (name == "microphone") return Permission::microphone;
+    if (name == "camera") return Permission::camera;
+    return Permission::other;
+}
+
+// navigator.permissions.query: the answer a request would get now. The
+// query names its origin, so a frame of another origin reads its own.
+gboolean on_query_permission_state(WebKitWebView*, WebKitPermissionStateQuery* query, gpointer data) {
+    const std::string_view name = webkit_permission_state_query_get_name(query);
+    // Whether storage is kept is the engine's own answer (see persist()).
+    if (name == "persistent-storage") return FALSE;
+    gchar* origin = webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query));
+    using State = shell::WebViewSession::PermissionState;
+    const State state = port_of(data).session().permission_state(queried_permission(name),
+                                                                 std::string_view(origin ? origin : ""));
+    g_free(origin);
+    webkit_permission_state_query_finish(query, state == State::granted  ? WEBKIT_PERMISSION_STATE_GRANTED
+                                                : state == State::denied ? WEBKIT_PERMISSION_STATE_DENIED
+                                                                         : WEBKIT_PERMISSION_STATE_PROMPT);
+    return TRUE;
+}
+
 // For each new web process: the origins that may notify without asking.
 void on_initialize_notifications(WebKitWebContext* context, gpointer view) {
     WebKitViewPort* port = WebKitViewPort::of(WEBKIT_WEB_VIEW(view));
@@ -79,6 +104,7 @@ void on_dialog_response(GtkDialog* dialog, gint response, gpointer data) {
 void connect_permission_signals(WebKitViewPort& port, WebKitWebContext* context) {
     WebKitWebView* view = port.view();
     g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &port);
+    g_signal_connect(view, "query-permission-state", G_CALLBACK(on_query_permission_state), &port);
     g_signal_connect(view, "show-notification", G_CALLBACK(on_show_notification), nullptr);
     g_signal_connect_object(context, "initialize-notification-permissions", G_CALLBACK(on_initialize_notifications),
                             view, GConnectFlags{});

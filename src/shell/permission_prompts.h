@@ -35,6 +35,8 @@ public:
     // The open prompt's answer; closing it without one counts as a denial.
     void answered(bool allowed);
     bool prompt_open() const { return open_prompt_; }
+    // The user's answer so far, if any; one refused device refuses both.
+    std::optional<bool> known(const std::string& origin, Permission permission) const;
 
 private:
     struct Waiting {
@@ -42,7 +44,6 @@ private:
         Permission permission;
         PermissionAnswer answer;
     };
-    std::optional<bool> known(const std::string& origin, Permission permission) const;
     void remember(const std::string& origin, Permission permission, bool allowed);
     void open_next();
 

@@ -205,6 +205,18 @@ void WebViewSession::permission_requested(Permission permission, std::optional<s
     prompts_.ask(*chat_origin_, permission, std::move(answer));
 }
 
+WebViewSession::PermissionState WebViewSession::permission_state(Permission permission,
+                                                                 std::optional<std::string_view> requester) const {
+    switch (permission_verdict(permission, {committed_, requester}, chat_origin_)) {
+        case PermissionVerdict::grant: return PermissionState::granted;
+        case PermissionVerdict::deny: return PermissionState::denied;
+        case PermissionVerdict::ask_user: break;
+    }
+    const auto answer = prompts_.known(*chat_origin_, permission);
+    if (!answer) return PermissionState::prompt;
+    return *answer ? PermissionState::granted : PermissionState::denied;
+}
+
 std::vector<std::string> WebViewSession::notifying_origins() const {
     if (!chat_origin_) return {};
     return {*chat_origin_};

@@ -139,6 +139,10 @@ public:
                               PermissionAnswer answer);
     // The open prompt was answered; closed without an answer is a denial.
     void permission_prompt_answered(bool allowed) { prompts_.answered(allowed); }
+    // What a page that asks now would get, for the engine's permission
+    // queries (navigator.permissions.query): no prompt is shown.
+    enum class PermissionState { granted, denied, prompt };
+    PermissionState permission_state(Permission permission, std::optional<std::string_view> requester) const;
     // Origins that may notify before they ask, for toolkits that keep such
     // a list (WebKitGTK's web context).
     std::vector<std::string> notifying_origins() const;

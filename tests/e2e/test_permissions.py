@@ -64,6 +64,7 @@ class PermissionsTest(ClientTest):
         # they stay (WebKitGTK gives the embedder no say in its answer).
         self.assertEqual((c["key"], c["estimate"], c["media"]), ("made", "number", "function"))
         self.assertIsInstance(c["persisted"], bool)
+        self.assertEqual(c["permissions"], {"notifications": "granted", "microphone": "prompt", "camera": "prompt"})
         # Asked again on a click, as a settings button does: no prompt.
         self.act("ask-notification", "armed")
         self.display.click(self.client.window, 600, 400)
@@ -106,6 +107,9 @@ class PermissionsTest(ClientTest):
         self.answer_prompt("Return")
         camera = self.wait_report("camera")
         self.assertEqual((camera["ok"], camera["error"]), (False, "NotAllowedError"))
+        # What the page reads back is what it got.
+        states = self.act("query-permissions", "permissions")
+        self.assertEqual((states["microphone"], states["camera"]), ("granted", "denied"))
 
     def test_without_a_notification_service_only_the_notification_is_lost(self):
         self.start(with_service=False)

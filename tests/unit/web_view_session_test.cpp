@@ -380,6 +380,8 @@ TEST_F(WebViewSessionTest, PromptsComeOneAtATimeAndTheirAnswersHoldForTheRun) {
     std::vector<std::string> answers;
     auto record = [&](std::string what) { return [&answers, what](bool g) { answers.push_back(what + (g ? " yes" : " no")); }; };
 
+    using State = WebViewSession::PermissionState;
+    EXPECT_EQ(session.permission_state(Permission::microphone, std::nullopt), State::prompt);
     session.permission_requested(Permission::microphone, std::nullopt, record("mic"));
     session.permission_requested(Permission::camera, std::nullopt, record("cam"));
     session.permission_requested(Permission::microphone, std::nullopt, record("mic again"));
@@ -405,6 +407,14 @@ TEST_F(WebViewSessionTest, PromptsComeOneAtATimeAndTheirAnswersHoldForTheRun) {
     session.permission_requested(Permission::microphone_and_camera, std::nullopt, record("both"));
     EXPECT_EQ(answers.back(), "both no");
     EXPECT_EQ(answers[3], "mic later yes");
+    EXPECT_EQ(port.prompts.size(), 2u);
+
+    // A page's query reads the same answers and shows no prompt.
+    EXPECT_EQ(session.permission_state(Permission::microphone, "https://chat.orvel.com"), State::granted);
+    EXPECT_EQ(session.permission_state(Permission::camera, std::nullopt), State::denied);
+    EXPECT_EQ(session.permission_state(Permission::notifications, std::nullopt), State::granted);
+    EXPECT_EQ(session.permission_state(Permission::microphone, "https://elsewhere.example"), State::denied);
+    EXPECT_EQ(session.permission_state(Permission::other, std::nullopt), State::denied);
     EXPECT_EQ(port.prompts.size(), 2u);
 }
 
