@@ -1,8 +1,8 @@
 // The keys the WebView2 runtime handles itself on Windows, for toolkits
-// whose web view does not: the shell acts on a key only after the page
-// has seen it and left it alone, so a page that calls preventDefault keeps
-// it. Zoom and developer-tools keys stay unbound, as the window's settings
-// turn both off.
+// whose web view does not. The platform acts on a key once the page has
+// seen it and left it alone where its toolkit allows, so a page that calls
+// preventDefault keeps it. Zoom and developer-tools keys stay unbound, as
+// the window's settings turn both off.
 #pragma once
 
 namespace orvel::shell {
