@@ -15,6 +15,13 @@ constexpr const char* kBubblewrap = "/usr/bin/bwrap";
 // Empty when it can; else what stands in the way.
 std::string sandbox_problem() {
     if (!g_file_test(kBubblewrap, G_FILE_TEST_IS_EXECUTABLE)) return std::string(kBubblewrap) + " is not installed";
+    // WebKit binds folders below these into the sandbox (fonts, font
+    // configuration); bubblewrap skips missing ones but fails, and the web
+    // process with it, where one of them is a file.
+    for (const gchar* folder : {g_get_home_dir(), g_get_user_data_dir(), g_get_user_config_dir(), g_get_user_cache_dir()}) {
+        if (g_file_test(folder, G_FILE_TEST_EXISTS) && !g_file_test(folder, G_FILE_TEST_IS_DIR))
+            return std::string(folder) + " is not a folder";
+    }
     const gchar* argv[] = {kBubblewrap,   "--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts",
                            "--ro-bind",   "/",             "/",             "--proc",        "/proc",
                            "--dev",       "/dev",          "true",          nullptr};

@@ -8,31 +8,15 @@ hands WebKit's context menus to the page."""
 
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
-from e2e_session import CLIENT, Session
+from e2e_session import CLIENT, ClientTest, Session
 from x11_session import Client, wait_until
 
 SESSION = Session()
 setUpModule, tearDownModule = SESSION.start, SESSION.stop
 WEB_PROCESS = "WebKitWebProces"  # comm is cut at 15
-
-
-def descendants(pid):
-    """(pid, command name) of every process below `pid`."""
-    table = subprocess.run(["ps", "-e", "-o", "pid=,ppid=,comm="], capture_output=True, text=True).stdout
-    children = {}
-    for line in table.splitlines():
-        child, parent, name = line.split(None, 2)
-        children.setdefault(int(parent), []).append((int(child), name.strip()))
-    found, queue = [], [pid]
-    while queue:
-        for child in children.get(queue.pop(), []):
-            found.append(child)
-            queue.append(child[0])
-    return found
 
 
 class RuntimeDefaultsTest(unittest.TestCase):
@@ -74,7 +58,7 @@ class RuntimeDefaultsTest(unittest.TestCase):
         self.display.click(self.client.window, 700, 25)  # the page's header
 
     def test_the_web_process_cannot_see_the_users_files(self):
-        web = wait_until(lambda: [pid for pid, name in descendants(self.client.process.pid) if name == WEB_PROCESS],
+        web = wait_until(lambda: [pid for pid, name in self.client.descendants() if name == WEB_PROCESS],
                          30, "the web process")[0]
         namespace = lambda pid: os.readlink(f"/proc/{pid}/ns/mnt")
         self.assertNotEqual(namespace(web), namespace(self.client.process.pid))
@@ -160,10 +144,25 @@ class RuntimeDefaultsTest(unittest.TestCase):
     def test_a_misspelled_word_gets_spelling_suggestions(self):
         self.act("focus-composer", "composer-focused")
         self.display.run("xdotool", "type", "--delay", "30", "recieve ")
-        self.assertEqual(self.act("read-composer", "composer")["value"], "recieve ")
+        wait_until(lambda: self.act("read-composer", "composer")["value"] == "recieve ", 30, "the word to be typed")
         menus = len(self.records("context-menu"))
         self.display.run("xdotool", "mousemove", "--window", str(self.client.window), "295", "764", "click", "3")
         actions = self.wait_report("context-menu", menus + 1)["actions"]
         self.keys("Escape")
         self.assertIn("spelling-guess", actions)
         self.assertNotIn("no-guesses-found", actions)
+
+
+class UnsandboxedTest(ClientTest):
+    session = SESSION
+
+    def test_without_namespaces_the_page_still_opens_and_one_line_says_so(self):
+        # Root without capabilities, as in a container that grants none:
+        # bubblewrap can make no namespace then.
+        client = Client(CLIENT, self.display, self.data_root,
+                        wrapper=["setpriv", "--bounding-set=-all", "--inh-caps=-all"])
+        self.addCleanup(client.stop)
+        self.wait_report("load")
+        said = [line for line in client.output().splitlines() if "sandbox" in line]
+        self.assertEqual(len(said), 1, client.output())
+        self.assertRegex(said[0], r"^orvel: the renderer runs without its sandbox: .*Operation not permitted")
