@@ -133,6 +133,8 @@ class RuntimeDefaultsTest(unittest.TestCase):
             with self.subTest(key=key, index=index):
                 self.keys(key)
                 selected(index)
+        if os.environ.get("ORVEL_FIND_BAR_SCREENSHOT"):  # the picture in docs/linux.md
+            self.display.screenshot(self.client.window, os.environ["ORVEL_FIND_BAR_SCREENSHOT"])
         # What was typed went into the bar, not to the page.
         typed = [r["chord"] for r in self.records("key")[keys_before:]]
         self.assertFalse(set(typed) & set("quokka"), typed)

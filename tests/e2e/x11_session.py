@@ -100,6 +100,10 @@ class VirtualDisplay:
     def click(self, window, x, y):
         self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
 
+    def screenshot(self, window, path):
+        """The window with its frame, as a PNG at `path`."""
+        self.run("import", "-frame", "-window", str(window), path)
+
     def close(self, window):
         """Asks the window manager to close the window, as its close button does."""
         self.run("wmctrl", "-i", "-c", hex(window))
