@@ -18,18 +18,18 @@ std::string sandbox_problem() {
     // WebKit binds folders below these into the sandbox (fonts, font
     // configuration); bubblewrap skips missing ones but fails, and the web
     // process with it, where one of them is a file.
-    for (const gchar* folder : {g_get_home_dir(), g_get_user_data_dir(), g_get_user_config_dir(), g_get_user_cache_dir()}) {
+    for (const gchar* folder :
+         {g_get_home_dir(), g_get_user_data_dir(), g_get_user_config_dir(), g_get_user_cache_dir()}) {
         if (g_file_test(folder, G_FILE_TEST_EXISTS) && !g_file_test(folder, G_FILE_TEST_IS_DIR))
             return std::string(folder) + " is not a folder";
     }
     const gchar* argv[] = {kBubblewrap,   "--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts",
                            "--ro-bind",   "/",             "/",             "--proc",        "/proc",
-                           "--dev",       "/dev",          "true",          nullptr};
+                           "--dev",       "/dev",          "/bin/true",     nullptr};
     gchar* errors = nullptr;
     gint status = 0;
     GError* error = nullptr;
-    if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
-                      GSpawnFlags(G_SPAWN_SEARCH_PATH_FROM_ENVP | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+    if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
                       nullptr, &errors, &status, &error)) {
         std::string problem = error->message;
         g_error_free(error);

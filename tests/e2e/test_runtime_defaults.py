@@ -1,7 +1,7 @@
 """What the Windows runtime gives the chat page and the Linux client now
 gives it too: a sandboxed renderer, the runtime's keys with a find bar, and
-spelling suggestions. One client serves every test of the module; each test
-leaves the page as it found it.
+spelling suggestions. One client serves every test of the module; no test
+counts on what the others did to the page.
 
 Needs the dev/test build (preset linux-dev), whose web process extension
 hands WebKit's context menus to the page."""
@@ -58,16 +58,17 @@ class RuntimeDefaultsTest(unittest.TestCase):
         self.display.click(self.client.window, 700, 25)  # the page's header
 
     def test_the_web_process_cannot_see_the_users_files(self):
-        web = wait_until(lambda: [pid for pid, name in self.client.descendants() if name == WEB_PROCESS],
-                         30, "the web process")[0]
+        webs = wait_until(lambda: [pid for pid, name in self.client.descendants() if name == WEB_PROCESS],
+                          30, "the web process")
         namespace = lambda pid: os.readlink(f"/proc/{pid}/ns/mnt")
-        self.assertNotEqual(namespace(web), namespace(self.client.process.pid))
         self.assertTrue(os.path.exists(f"/proc/{self.client.process.pid}/root{self.secret}"))
-        self.assertFalse(os.path.exists(f"/proc/{web}/root{self.secret}"))
+        for web in webs:
+            self.assertNotEqual(namespace(web), namespace(self.client.process.pid))
+            self.assertFalse(os.path.exists(f"/proc/{web}/root{self.secret}"))
         self.assertNotIn("without its sandbox", self.client.output())
 
     def test_f5_and_ctrl_r_reload_unless_the_page_keeps_the_key(self):
-        for step, key in enumerate(["F5", "ctrl+r"], start=2):
+        for key in ("F5", "ctrl+r"):
             with self.subTest(key=key):
                 loads = len(self.records("dcl"))
                 self.focus_page()
@@ -144,6 +145,7 @@ class RuntimeDefaultsTest(unittest.TestCase):
                    "the page to get the keys back")
 
     def test_a_misspelled_word_gets_spelling_suggestions(self):
+        self.focus_page()
         self.act("focus-composer", "composer-focused")
         self.display.run("xdotool", "type", "--delay", "30", "recieve ")
         wait_until(lambda: self.act("read-composer", "composer")["value"] == "recieve ", 30, "the word to be typed")
