@@ -45,7 +45,7 @@ std::string sandbox_problem() {
 }  // namespace
 
 void sandbox_web_processes(WebKitWebContext* context) {
-#if ORVEL_WEB_SANDBOX
+    if constexpr (!ORVEL_WEB_SANDBOX) return;  // a bench build measuring what the sandbox costs
     if (std::string problem = sandbox_problem(); !problem.empty()) {
         std::fprintf(stderr, "orvel: the renderer runs without its sandbox: %s\n", problem.c_str());
         return;
@@ -54,9 +54,6 @@ void sandbox_web_processes(WebKitWebContext* context) {
     // dropped files, the local origin, spelling dictionaries, printing) is
     // read or written by this process, never by a web process.
     webkit_web_context_set_sandbox_enabled(context, TRUE);
-#else
-    (void)context;  // a bench build measuring what the sandbox costs
-#endif
 }
 
 }  // namespace orvel::linux_shell
