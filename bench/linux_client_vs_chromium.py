@@ -183,6 +183,7 @@ def main():
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--client-b", help="a second client build to compare in the same runs (A/B of a change)")
     parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
+    parser.add_argument("--no-chromium", action="store_true", help="leave Chromium out (an A/B of two client builds)")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
@@ -193,7 +194,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="orvel-bench-")
     url = f"{server.origin}/chat"
     pin = spki_hash(os.path.join(args.certs, "server.pem"))
-    contenders = CONTENDERS + (("orvel-b",) if args.client_b else ())
+    contenders = tuple(c for c in CONTENDERS if not (args.no_chromium and c == "chromium"))
+    contenders += ("orvel-b",) if args.client_b else ()
     results = {name: [] for name in contenders}
     out = sys.stderr if args.json else sys.stdout
     try:
@@ -231,9 +233,9 @@ def main():
                                ("cpu_web_ms", "  web process", None),
                                ("cpu_net_ms", "  network process", None),
                                ("cpu_other_ms", "  other processes", None)):
-        m = {name: medians[name][key] for name in CONTENDERS}
+        m = {name: medians[name][key] if name in medians else 0.0 for name in CONTENDERS}
         verdict = ""
-        if target:
+        if target and m[target[0]]:
             ratio = m["orvel"] / m[target[0]]
             verdict = f"<= {target[1]:.2f}x {target[0]} {'met' if ratio <= target[1] else 'MISSED'}"
         print(f"{label:24s}{m['bare']:9.1f}{m['orvel']:9.1f}{m['chromium']:9.1f}"

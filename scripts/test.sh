@@ -38,10 +38,12 @@ import imagemagick
 convert imagemagick
 identify imagemagick
 openssl openssl
+setpriv util-linux
 git git
 makensis nsis
 cpack cmake
 dpkg-deb dpkg
+dpkg-query dpkg
 dpkg-shlibdeps dpkg-dev
 gzip gzip
 lintian lintian

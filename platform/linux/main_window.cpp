@@ -4,8 +4,10 @@
 
 #include "app.h"
 #include "file_drop_target.h"
+#include "find_bar.h"
 #include "gtk_window_loop.h"
 #include "native_menu_linux.h"
+#include "runtime_keys_linux.h"
 #include "web_view.h"
 #include "window_icon.h"
 #include "window_placement.h"
@@ -83,9 +85,13 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebC
         return view.error();
     }
     GtkWidget* view_widget = GTK_WIDGET(view.value());
-    // A box, so that a menu bar can go above the web view later.
+    // A box: the find bar, and a menu bar when one is set, go above the web view.
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_end(GTK_BOX(box), view_widget, TRUE, TRUE, 0);
+    GtkWidget* find_bar = make_find_bar(view.value());
+    gtk_box_pack_start(GTK_BOX(box), find_bar, FALSE, FALSE, 0);
+    gtk_widget_show(find_bar);
+    bind_runtime_keys(window, view.value(), find_bar);
     gtk_container_add(GTK_CONTAINER(window), box);
     set_window_content(window, GTK_BOX(box), view_widget);
     gtk_widget_show(view_widget);

@@ -8,6 +8,8 @@
 #include "data_folder_probe.h"
 #include "download_dialog.h"
 #include "shell/language_tag.h"
+#include "spell_checking.h"
+#include "web_process_sandbox.h"
 #include "web_view_parts.h"
 
 namespace orvel::linux_shell {
@@ -23,15 +25,9 @@ std::string join_path(const gchar* base, const std::string& name) {
 // The user's languages in order of preference, from the locale settings
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), each given once.
 std::vector<std::string> preferred_languages() {
-    std::vector<std::string> tags;
-    for (const gchar* const* name = g_get_language_names(); *name; ++name) {
-        auto tag = shell::language_tag_from_locale(*name);
-        if (!tag) continue;
-        bool seen = false;
-        for (const auto& existing : tags) seen = seen || existing == *tag;
-        if (!seen) tags.push_back(*tag);
-    }
-    return tags;
+    std::vector<std::string> locales;
+    for (const gchar* const* name = g_get_language_names(); *name; ++name) locales.emplace_back(*name);
+    return shell::language_tags_from_locales(locales);
 }
 
 }  // namespace
@@ -59,6 +55,7 @@ Result<WebKitWebContext*> create_web_context(App& app) {
     }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
+    sandbox_web_processes(context);
 #ifdef ORVEL_TEST_WEB_EXTENSION_DIR
     // Dev/test builds only; it must be set before the first web process starts.
     webkit_web_context_set_web_extensions_directory(context, ORVEL_TEST_WEB_EXTENSION_DIR);
@@ -71,6 +68,7 @@ Result<WebKitWebContext*> create_web_context(App& app) {
         list.push_back(nullptr);
         webkit_web_context_set_preferred_languages(context, list.data());
     }
+    check_spelling(context, languages);
 
     ask_before_downloads(context);
     if (auto registered = register_local_origin(context, app); !registered) {

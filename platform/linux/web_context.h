@@ -1,8 +1,8 @@
 // The web context every web view of the run shares: persistent browsing
 // data in the per-user folders named after the application identifier,
 // SQLite cookie storage (session-only storage, with one stderr line, when the
-// data folder cannot be created or written), the user's language and the
-// local origin.
+// data folder cannot be created or written), sandboxed web processes, the
+// user's language, spell checking and the local origin.
 #pragma once
 
 #include <webkit2/webkit2.h>

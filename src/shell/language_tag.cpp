@@ -15,4 +15,13 @@ std::optional<std::string> language_tag_from_locale(std::string_view locale) {
     return tag;
 }
 
+std::vector<std::string> language_tags_from_locales(const std::vector<std::string>& locales) {
+    std::vector<std::string> tags;
+    for (const auto& locale : locales) {
+        auto tag = language_tag_from_locale(locale);
+        if (tag && std::find(tags.begin(), tags.end(), *tag) == tags.end()) tags.push_back(*tag);
+    }
+    return tags;
+}
+
 }  // namespace orvel::shell

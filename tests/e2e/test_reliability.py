@@ -75,9 +75,7 @@ class ReliabilityTest(ClientTest):
             self.server.recorder.records("bridge-results")), 60, "the bridge probe")["results"]
 
     def web_processes(self):
-        out = subprocess.run(["ps", "--ppid", str(self.client.process.pid), "-o", "pid=,comm="],
-                             capture_output=True, text=True).stdout
-        return [int(line.split()[0]) for line in out.splitlines() if "WebKitWebProces" in line]
+        return [pid for pid, name in self.client.descendants() if name == "WebKitWebProces"]
 
 
 class RendererCrashTest(ReliabilityTest):

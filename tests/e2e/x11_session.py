@@ -100,6 +100,10 @@ class VirtualDisplay:
     def click(self, window, x, y):
         self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
 
+    def screenshot(self, window, path):
+        """The window with its frame, as a PNG at `path`."""
+        self.run("import", "-frame", "-window", str(window), path)
+
     def close(self, window):
         """Asks the window manager to close the window, as its close button does."""
         self.run("wmctrl", "-i", "-c", hex(window))
@@ -138,7 +142,8 @@ def drag_file_onto(display, window, path):
 class Client:
     """The real client on the display, with its own browsing-data folders."""
 
-    def __init__(self, binary, display, data_root, locale=None, extra_env=None):
+    def __init__(self, binary, display, data_root, locale=None, extra_env=None, wrapper=()):
+        """`wrapper` is a command that execs the client in the end (the pid stays its)."""
         env = dict(display.env,
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
@@ -151,7 +156,7 @@ class Client:
         env.update(extra_env or {})
         self.display = display
         self._log = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([*wrapper, binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)
         try:
             self.window = wait_until(lambda: self._main_window(), 60, "the client's window to be mapped")
         except BaseException:
@@ -164,10 +169,25 @@ class Client:
         windows = self.display.visible_windows(self.process.pid)
         return windows[0] if windows else None
 
+    def descendants(self):
+        """(pid, command name) of every process below the client: WebKit's
+        helpers, and the bubblewrap processes that start them in the sandbox.
+        Command names are cut at 15 characters ("WebKitWebProces")."""
+        table = subprocess.run(["ps", "-e", "-o", "pid=,ppid=,comm="], capture_output=True, text=True).stdout
+        children = {}
+        for line in table.splitlines():
+            pid, parent, name = line.split(None, 2)
+            children.setdefault(int(parent), []).append((int(pid), name.strip()))
+        found, queue = [], [self.process.pid]
+        while queue:
+            for child in children.get(queue.pop(), []):
+                found.append(child)
+                queue.append(child[0])
+        return found
+
     def child_commands(self):
-        """The command names of the client's child processes (WebKit's helpers)."""
-        out = subprocess.run(["ps", "--ppid", str(self.process.pid), "-o", "comm="], capture_output=True, text=True)
-        return out.stdout.split()
+        """The command names of the client's descendants."""
+        return [name for _, name in self.descendants()]
 
     def output(self):
         if self._log.closed:

@@ -2,7 +2,8 @@
 """The installed Debian package, as a user meets it: `orvel` started from
 PATH under Xvfb + openbox opens its window, whose X class is the desktop
 entry's StartupWMClass (so the dock groups the window with its launcher),
-and the icon theme holds the logo at every size the entry may ask for.
+with its renderer sandboxed, the icon theme holds the logo at every size
+the entry may ask for, and the package recommends the spelling dictionaries.
 
     python3 tests/packaging/test_installed_package.py [SCREENSHOT.png]
 
@@ -44,6 +45,11 @@ class InstalledPackage(unittest.TestCase):
             found = subprocess.run(["identify", "-format", "%wx%h", icon], capture_output=True, text=True)
             self.assertEqual(found.stdout, f"{size}x{size}", icon)
 
+    def test_spelling_dictionaries_are_recommended_and_suggested(self):
+        fields = subprocess.run(["dpkg-query", "-W", "-f=${Recommends}|${Suggests}", "orvel"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertEqual(fields, "hunspell-en-us|hunspell-vi")
+
     def test_started_from_path_opens_its_window_with_the_entrys_class(self):
         binary = shutil.which(self.entry["Exec"])
         self.assertEqual(binary, "/usr/bin/orvel")
@@ -59,6 +65,7 @@ class InstalledPackage(unittest.TestCase):
                 self.screenshot_once_painted(display, client.window)
             client.process.send_signal(signal.SIGTERM)
             self.assertEqual(client.wait_exit(), 0, client.output())
+            self.assertNotIn("without its sandbox", client.output())
         finally:
             if client:
                 client.stop()

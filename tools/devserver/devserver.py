@@ -134,6 +134,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 headers.append(("Set-Cookie", f"orvel_login={token}; Max-Age=31536000; Path=/; Secure; SameSite=Lax"))
             with open(os.path.join(HERE, "chat.html"), "rb") as page:
                 self._send(200, page.read(), "text/html; charset=utf-8", headers)
+        elif path == "/runtime-defaults.js":
+            with open(os.path.join(HERE, "runtime_defaults.js"), "rb") as script:
+                self._send(200, script.read(), "text/javascript; charset=utf-8")
         elif path == "/messages":
             self._json(self.recorder.messages())
         elif path == "/next-action":

@@ -6,6 +6,8 @@
 // debugging collection, which is declared here by hand.
 #include <webkit2/webkit-web-extension.h>
 
+#include "context_menu_report.h"
+
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef context);
 
 namespace {
@@ -32,7 +34,8 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFr
 
 }  // namespace
 
-extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension*) {
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+    report_context_menus(extension);
     g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
                      nullptr);
 }
