@@ -9,6 +9,33 @@ namespace {
 // The bubblewrap WebKit runs (its path is fixed in WebKitGTK's build).
 constexpr const char* kBubblewrap = "/usr/bin/bwrap";
 
+// WebKit hands the session bus to the sandbox's D-Bus proxy by binding the
+// socket's folder into it. Where that folder is gone (an address left over
+// from an ended login session) bubblewrap fails, and WebKit ends the client
+// for it. Empty when every unix path of the address has its folder.
+std::string session_bus_problem() {
+    const gchar* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address) return {};
+    std::string problem;
+    gchar** entries = g_strsplit(address, ";", -1);
+    for (gchar** entry = entries; *entry && problem.empty(); ++entry) {
+        if (!g_str_has_prefix(*entry, "unix:")) continue;
+        gchar** keys = g_strsplit(*entry + 5, ",", -1);
+        for (gchar** key = keys; *key && problem.empty(); ++key) {
+            if (!g_str_has_prefix(*key, "path=")) continue;
+            gchar* path = g_uri_unescape_string(*key + 5, nullptr);
+            gchar* folder = path ? g_path_get_dirname(path) : nullptr;
+            if (folder && !g_file_test(folder, G_FILE_TEST_IS_DIR))
+                problem = std::string("the session bus's folder ") + folder + " does not exist";
+            g_free(folder);
+            g_free(path);
+        }
+        g_strfreev(keys);
+    }
+    g_strfreev(entries);
+    return problem;
+}
+
 // Whether bubblewrap can make the namespaces WebKit asks it for, found by
 // letting it try: only bubblewrap itself knows whether it is setuid, whether
 // user namespaces are allowed, and whether a security module admits it.
@@ -23,6 +50,7 @@ std::string sandbox_problem() {
         if (g_file_test(folder, G_FILE_TEST_EXISTS) && !g_file_test(folder, G_FILE_TEST_IS_DIR))
             return std::string(folder) + " is not a folder";
     }
+    if (std::string problem = session_bus_problem(); !problem.empty()) return problem;
     const gchar* argv[] = {kBubblewrap,   "--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts",
                            "--ro-bind",   "/",             "/",             "--proc",        "/proc",
                            "--dev",       "/dev",          "/bin/true",     nullptr};

@@ -116,6 +116,10 @@ class PermissionsTest(ClientTest):
         self.notify_while_hidden()
         self.assertTrue(self.act("ping", "pong"))
         self.assertIsNone(self.client.process.poll())
+        # A bus address whose folder is gone would end WebKit's sandbox
+        # set-up, and the client with it: the page runs unsandboxed instead.
+        self.assertEqual(self.client.output().count("the renderer runs without its sandbox: the session bus's folder "
+                                                    "/nonexistent does not exist"), 1, self.client.output())
 
 
 if __name__ == "__main__":
