@@ -664,6 +664,23 @@ class DevicePrompt(unittest.TestCase):
             # Asked again: the run's answers, with no dialog.
             permission(MICROPHONE, chat, "allow", 0), permission(CAMERA, chat, "deny", 0)])
 
+    def test_closing_the_dialog_denies(self):
+        chat = "https://chat.orvel.com/"
+        with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
+                ("permission", MICROPHONE), ("await-permissions",), ("permission", MICROPHONE), ("user-close",)])
+            try:
+                self.answer(process, log, "alt+F4", 1)
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.communicate()
+            events = read_log(log)
+        self.assertEqual(process.returncode, 0, stderr)
+        self.assertEqual(values(events, "permission"),
+                         [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
+
 
 class UserDataFolderOverride(unittest.TestCase):
     def test_the_loader_honours_webview2_user_data_folder(self):
