@@ -104,7 +104,8 @@ class WebViewCreation(unittest.TestCase):
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
                          ["close-requested", "content-loading", "frame-navigation-starting", "navigation-completed",
-                          "navigation-starting", "new-window", "process-failed", "resource-requested", "web-message"])
+                          "navigation-starting", "new-window", "permission-requested", "process-failed",
+                          "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
