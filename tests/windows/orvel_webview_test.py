@@ -104,7 +104,8 @@ class WebViewCreation(unittest.TestCase):
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
                          ["close-requested", "content-loading", "frame-navigation-starting", "navigation-completed",
-                          "navigation-starting", "new-window", "process-failed", "resource-requested", "web-message"])
+                          "navigation-starting", "new-window", "permission-requested", "process-failed",
+                          "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
@@ -576,6 +577,110 @@ class UnreachableChatService(unittest.TestCase):
         self.assertEqual(done.exit_code, 0, done.stderr)
         self.assertEqual(done.values("navigate"), [CHAT, CHAT + "?network"])
         self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT + "?network"])
+
+
+# COREWEBVIEW2_PERMISSION_KIND values, from the runtime's reference.
+MICROPHONE, CAMERA, GEOLOCATION, NOTIFICATIONS, AUTOPLAY = "1", "2", "3", "4", "9"
+ALWAYS_REFUSED = ["0", GEOLOCATION, "5", "6", "7", "8", "10", "11", "12", "13"]  # 13: a kind newer runtimes may add
+ELSEWHERE = "https://elsewhere.example/"
+
+
+def permission(kind, origin, state, deferred):
+    # The runtime keeps no decision of its own: SavesInProfile is always off.
+    return f"kind={kind} uri={origin} state={state} saves-in-profile=0 deferred={deferred}"
+
+
+class PermissionsWithoutPrompt(unittest.TestCase):
+    """Every row of the permission policy that needs no user: the chat page
+    may notify, autoplay is everyone's, and the rest is refused at once,
+    with no prompt (answered inside the handler, no deferral)."""
+
+    @classmethod
+    def setUpClass(cls):
+        chat_frame, other_frame = CHAT + "/embed", ELSEWHERE + "widget"
+        steps = [("permission", kind) for kind in [NOTIFICATIONS, AUTOPLAY] + ALWAYS_REFUSED]
+        steps += [("frame", chat_frame), ("permission", NOTIFICATIONS, chat_frame),
+                  ("frame", other_frame), ("permission", NOTIFICATIONS, other_frame),
+                  ("permission", MICROPHONE, other_frame), ("permission", AUTOPLAY, other_frame),
+                  # A remote page cannot frame the local origin, so no local frame ever asks.
+                  ("frame", LOCAL), ("permission", NOTIFICATIONS, LOCAL),
+                  ("navigate", ELSEWHERE), ("permission", NOTIFICATIONS), ("permission", MICROPHONE),
+                  ("user-close",)]
+        cls.run_ = run(steps=steps)
+
+    def test_each_request_gets_the_policys_answer(self):
+        chat = "https://chat.orvel.com/"
+        expected = [permission(NOTIFICATIONS, chat, "allow", 0), permission(AUTOPLAY, chat, "allow", 0)]
+        expected += [permission(kind, chat, "deny", 0) for kind in ALWAYS_REFUSED]
+        expected += [permission(NOTIFICATIONS, chat, "allow", 0),         # a frame of the chat origin
+                     permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # a frame of another origin
+                     permission(MICROPHONE, ELSEWHERE, "deny", 0),
+                     permission(AUTOPLAY, ELSEWHERE, "allow", 0),
+                     permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # another site in the top frame
+                     permission(MICROPHONE, ELSEWHERE, "deny", 0)]
+        self.assertEqual(self.run_.values("permission"), expected)
+        self.assertEqual(self.run_.values("permission-from-no-frame"), [LOCAL])
+        self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+    def test_the_handler_goes_with_the_web_view(self):
+        self.assertIn("permission-requested", self.run_.values("handler"))
+        self.assertIn("permission-requested", self.run_.values("handler-removed"))
+        for key in ("unexpected-call", "permission-state-after-decision", "permission-decided-again"):
+            self.assertNotIn(key, self.run_.keys())
+
+
+class DevicePrompt(unittest.TestCase):
+    """The chat page asking for a device: one task dialog at a time on the
+    window, Deny by default; the answer holds for the rest of the run, and
+    the request stays open (deferred) until it is given."""
+
+    def answer(self, process, log, key, decided):
+        """Answers the one open dialog with `key`, then waits for the
+        runtime to have read `decided` requests."""
+        dialog = WINE.find_window("Permission request")
+        self.assertEqual(len(WINE.xdotool("search", "--name", "^Permission request$").split()), 1)
+        WINE.xdotool("key", "--window", dialog, key)
+        wait_until(lambda: len(values(read_log(log), "permission")) >= decided or process.poll() is not None,
+                   "the answer")
+
+    def test_allow_and_deny_through_the_dialog_are_kept_for_the_run(self):
+        chat = "https://chat.orvel.com/"
+        with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
+            # Both devices asked at once: the camera's dialog waits for the microphone's.
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
+                ("permission", MICROPHONE), ("permission", CAMERA), ("await-permissions",),
+                ("permission", MICROPHONE), ("permission", CAMERA), ("user-close",)])
+            try:
+                self.answer(process, log, "alt+a", 1)   # Allow
+                self.answer(process, log, "Return", 2)  # the default button: Deny
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.communicate()
+            events = read_log(log)
+        self.assertEqual(process.returncode, 0, stderr)
+        self.assertEqual(values(events, "permission"), [
+            permission(MICROPHONE, chat, "allow", 1), permission(CAMERA, chat, "deny", 1),
+            # Asked again: the run's answers, with no dialog.
+            permission(MICROPHONE, chat, "allow", 0), permission(CAMERA, chat, "deny", 0)])
+
+    def test_closing_the_dialog_denies(self):
+        chat = "https://chat.orvel.com/"
+        with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
+                ("permission", MICROPHONE), ("await-permissions",), ("permission", MICROPHONE), ("user-close",)])
+            try:
+                self.answer(process, log, "alt+F4", 1)
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    process.communicate()
+            events = read_log(log)
+        self.assertEqual(process.returncode, 0, stderr)
+        self.assertEqual(values(events, "permission"),
+                         [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
 
 
 class UserDataFolderOverride(unittest.TestCase):

@@ -58,6 +58,30 @@ enum : COREWEBVIEW2_WEB_ERROR_STATUS {
     COREWEBVIEW2_WEB_ERROR_STATUS_REDIRECT_FAILED = 15,
     COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR = 16,
 };
+// What a page asks for, in the runtime's order; a newer runtime may add more.
+using COREWEBVIEW2_PERMISSION_KIND = INT32;
+enum : COREWEBVIEW2_PERMISSION_KIND {
+    COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION = 0,
+    COREWEBVIEW2_PERMISSION_KIND_MICROPHONE = 1,
+    COREWEBVIEW2_PERMISSION_KIND_CAMERA = 2,
+    COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION = 3,
+    COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS = 4,
+    COREWEBVIEW2_PERMISSION_KIND_OTHER_SENSORS = 5,
+    COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ = 6,
+    COREWEBVIEW2_PERMISSION_KIND_MULTIPLE_AUTOMATIC_DOWNLOADS = 7,
+    COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE = 8,
+    COREWEBVIEW2_PERMISSION_KIND_AUTOPLAY = 9,
+    COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS = 10,
+    COREWEBVIEW2_PERMISSION_KIND_MIDI_SYSTEM_EXCLUSIVE_MESSAGES = 11,
+    COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT = 12,
+};
+// DEFAULT leaves the request to the runtime's own prompt.
+using COREWEBVIEW2_PERMISSION_STATE = INT32;
+enum : COREWEBVIEW2_PERMISSION_STATE {
+    COREWEBVIEW2_PERMISSION_STATE_DEFAULT = 0,
+    COREWEBVIEW2_PERMISSION_STATE_ALLOW = 1,
+    COREWEBVIEW2_PERMISSION_STATE_DENY = 2,
+};
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
@@ -72,6 +96,7 @@ struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2NavigationCompletedEventArgs;
+struct ICoreWebView2PermissionRequestedEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -143,6 +168,12 @@ struct ICoreWebView2NavigationCompletedEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
                                    ICoreWebView2NavigationCompletedEventArgs*>> {
     static constexpr IID iid = {0xD33A35BF, 0x1C49, 0x4F98, {0x93, 0xAB, 0x00, 0x6E, 0x05, 0x33, 0xFE, 0x1C}};
+};
+
+struct ICoreWebView2PermissionRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2PermissionRequestedEventArgs*>> {
+    static constexpr IID iid = {0x15E1C6A3, 0xC72A, 0x4DF3, {0x91, 0xD7, 0xD0, 0x97, 0xFB, 0xEC, 0x6B, 0xFD}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -236,7 +267,11 @@ struct ICoreWebView2Table {
     RemoveHandler remove_FrameNavigationStarting;                                          // 18
     Unused add_FrameNavigationCompleted;                                                   // 19
     Unused remove_FrameNavigationCompleted;                                                // 20
-    Unused script_dialog_and_permission_events[4];                           // 21-24
+    Unused add_ScriptDialogOpening;                                                        // 21
+    Unused remove_ScriptDialogOpening;                                                     // 22
+    HRESULT(STDMETHODCALLTYPE* add_PermissionRequested)(ICoreWebView2*, ICoreWebView2PermissionRequestedEventHandler*,
+                                                       EventRegistrationToken*);  // 23
+    RemoveHandler remove_PermissionRequested;                                              // 24
     HRESULT(STDMETHODCALLTYPE* add_ProcessFailed)(ICoreWebView2*, ICoreWebView2ProcessFailedEventHandler*,
                                                  EventRegistrationToken*);  // 25
     RemoveHandler remove_ProcessFailed;                                                    // 26
@@ -466,6 +501,61 @@ struct ICoreWebView2NavigationCompletedEventArgs2Table {
 struct ICoreWebView2NavigationCompletedEventArgs2
     : Extends<ICoreWebView2NavigationCompletedEventArgs, ICoreWebView2NavigationCompletedEventArgs2Table> {
     static constexpr IID iid = {0xFDF8B738, 0xEE1E, 0x4DB2, {0xA3, 0x29, 0x8D, 0x7D, 0x7B, 0x74, 0xD7, 0x92}};
+};
+
+// Keeps an event open past its handler until Complete is called.
+struct ICoreWebView2Deferral;
+struct ICoreWebView2DeferralTable {
+    UnknownSlots unknown;                                           // 0-2
+    HRESULT(STDMETHODCALLTYPE* Complete)(ICoreWebView2Deferral*);  // 3
+};
+struct ICoreWebView2Deferral : Extends<Unknown, ICoreWebView2DeferralTable> {
+    static constexpr IID iid = {0xC10E7F7B, 0xB585, 0x46F0, {0xA6, 0x23, 0x8B, 0xEF, 0xBF, 0x3E, 0x4E, 0xE0}};
+};
+
+// The runtime reads State when the handler returns, or at Complete when a
+// deferral was taken.
+struct ICoreWebView2PermissionRequestedEventArgsTable {
+    UnknownSlots unknown;                                                                              // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_Uri)(ICoreWebView2PermissionRequestedEventArgs*, LPWSTR*);          // 3
+    HRESULT(STDMETHODCALLTYPE* get_PermissionKind)(ICoreWebView2PermissionRequestedEventArgs*,
+                                                  COREWEBVIEW2_PERMISSION_KIND*);                    // 4
+    Unused get_IsUserInitiated;                                                                        // 5
+    Unused get_State;                                                                                  // 6
+    HRESULT(STDMETHODCALLTYPE* put_State)(ICoreWebView2PermissionRequestedEventArgs*,
+                                         COREWEBVIEW2_PERMISSION_STATE);                             // 7
+    HRESULT(STDMETHODCALLTYPE* GetDeferral)(ICoreWebView2PermissionRequestedEventArgs*,
+                                           ICoreWebView2Deferral**);                                 // 8
+};
+struct ICoreWebView2PermissionRequestedEventArgs
+    : Extends<Unknown, ICoreWebView2PermissionRequestedEventArgsTable> {
+    static constexpr IID iid = {0x973AE2EF, 0xFF18, 0x4894, {0x8F, 0xB2, 0x3C, 0x75, 0x8F, 0x04, 0x68, 0x10}};
+};
+
+// Args2 (SDK 1.0.1185.39) adds Handled, which only matters between a
+// frame's handlers and the web view's; we add none on frames.
+struct ICoreWebView2PermissionRequestedEventArgs2;
+struct ICoreWebView2PermissionRequestedEventArgs2Table {
+    ICoreWebView2PermissionRequestedEventArgsTable args;  // 0-8
+    Unused get_Handled;                                   // 9
+    Unused put_Handled;                                   // 10
+};
+struct ICoreWebView2PermissionRequestedEventArgs2
+    : Extends<ICoreWebView2PermissionRequestedEventArgs, ICoreWebView2PermissionRequestedEventArgs2Table> {
+    static constexpr IID iid = {0x74D7127F, 0x9DE6, 0x4200, {0x87, 0x34, 0x42, 0xD6, 0xFB, 0x4F, 0xF7, 0x41}};
+};
+
+// Since SDK 1.0.1661.34: whether the runtime keeps the decision in the
+// profile (by default it does, and asks no more).
+struct ICoreWebView2PermissionRequestedEventArgs3;
+struct ICoreWebView2PermissionRequestedEventArgs3Table {
+    ICoreWebView2PermissionRequestedEventArgs2Table args2;                                            // 0-10
+    Unused get_SavesInProfile;                                                                        // 11
+    HRESULT(STDMETHODCALLTYPE* put_SavesInProfile)(ICoreWebView2PermissionRequestedEventArgs3*, BOOL);  // 12
+};
+struct ICoreWebView2PermissionRequestedEventArgs3
+    : Extends<ICoreWebView2PermissionRequestedEventArgs2, ICoreWebView2PermissionRequestedEventArgs3Table> {
+    static constexpr IID iid = {0xE61670BC, 0x3DCE, 0x4177, {0x86, 0xD2, 0xC6, 0x29, 0xAE, 0x3C, 0xB6, 0xAC}};
 };
 
 // We only pass responses from the environment on to the event arguments.

@@ -34,6 +34,7 @@ EXPECT_SLOT(ICoreWebView2NavigationStartingEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2ContentLoadingEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2ProcessFailedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2NavigationCompletedEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventHandler::Table, Invoke, 3);
 
 // ICoreWebView2EnvironmentOptions: all eight of its own slots, as we implement it.
 EXPECT_SLOT(ICoreWebView2EnvironmentOptionsTable, get_AdditionalBrowserArguments, 3);
@@ -75,6 +76,8 @@ EXPECT_SLOT(ICoreWebView2Table, add_FrameNavigationStarting, 17);
 EXPECT_SLOT(ICoreWebView2Table, remove_FrameNavigationStarting, 18);
 EXPECT_SLOT(ICoreWebView2Table, add_ProcessFailed, 25);
 EXPECT_SLOT(ICoreWebView2Table, remove_ProcessFailed, 26);
+EXPECT_SLOT(ICoreWebView2Table, add_PermissionRequested, 23);
+EXPECT_SLOT(ICoreWebView2Table, remove_PermissionRequested, 24);
 EXPECT_SLOT(ICoreWebView2Table, AddScriptToExecuteOnDocumentCreated, 27);
 EXPECT_SLOT(ICoreWebView2Table, ExecuteScript, 29);
 EXPECT_SLOT(ICoreWebView2Table, Reload, 31);
@@ -133,6 +136,16 @@ EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgsTable, get_WebErrorStatus, 
 EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgsTable, get_NavigationId, 5);
 EXPECT_SLOT(ICoreWebView2NavigationCompletedEventArgs2Table, get_HttpStatusCode, 6);
 EXPECT_SLOTS(ICoreWebView2NavigationCompletedEventArgs2Table, 7);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventArgsTable, get_Uri, 3);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventArgsTable, get_PermissionKind, 4);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventArgsTable, put_State, 7);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventArgsTable, GetDeferral, 8);
+EXPECT_SLOTS(ICoreWebView2PermissionRequestedEventArgsTable, 9);
+EXPECT_SLOTS(ICoreWebView2PermissionRequestedEventArgs2Table, 11);
+EXPECT_SLOT(ICoreWebView2PermissionRequestedEventArgs3Table, put_SavesInProfile, 12);
+EXPECT_SLOTS(ICoreWebView2PermissionRequestedEventArgs3Table, 13);
+EXPECT_SLOT(ICoreWebView2DeferralTable, Complete, 3);
+EXPECT_SLOTS(ICoreWebView2DeferralTable, 4);
 
 #undef EXPECT_SLOT
 #undef EXPECT_SLOTS

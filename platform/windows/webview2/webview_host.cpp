@@ -271,6 +271,14 @@ void WebViewHost::run_script(std::string_view script) {
     webview_->table()->ExecuteScript(webview_.get(), to_wide(script).c_str(), ignore.get());
 }
 
+bool WebViewHost::run_later(std::function<void()> task) {
+    if (!child_) return false;
+    later_.push_back(std::move(task));
+    if (PostMessageW(child_, kRunLaterMessage, 0, 0)) return true;
+    later_.pop_back();
+    return false;
+}
+
 void WebViewHost::post_message(std::string_view text) {
     if (webview_) webview_->table()->PostWebMessageAsString(webview_.get(), to_wide(text).c_str());
 }
@@ -319,6 +327,15 @@ LRESULT CALLBACK WebViewHost::child_procedure(HWND window, UINT message, WPARAM 
             return 0;
         case kProcessFailedMessage:
             if (host) host->process_failed(static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(wparam));
+            return 0;
+        case kRunLaterMessage:
+            if (host && !host->later_.empty()) {
+                // Taken out first: the task may end the host (a modal loop
+                // dispatches the window's closing).
+                auto task = std::move(host->later_.front());
+                host->later_.pop_front();
+                task();
+            }
             return 0;
         case WM_TIMER:
             if (host && wparam == kLoadRetryTimer) {

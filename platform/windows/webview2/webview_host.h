@@ -8,6 +8,7 @@
 #include <oleidl.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,11 @@ public:
     void start_timer(UINT milliseconds);
     void cancel_timer();
 
+    // Runs `task` from the message loop once the runtime's current event has
+    // returned: modal UI must not run inside one. False when the web view's
+    // window is gone and nothing will run.
+    bool run_later(std::function<void()> task);
+
     // Runs a script in the current top-level document; its result is ignored.
     void run_script(std::string_view script);
     // Sends the top-level document a text message (a `message` event on
@@ -113,6 +119,8 @@ private:
     Result<void> set_up_drops();
     Result<void> add_process_failure_handler();
     Result<void> add_load_retry_handler();
+    Result<void> add_permission_handler();
+    void permission_requested(ICoreWebView2PermissionRequestedEventArgs* args);
     bool navigation_starting(ICoreWebView2NavigationStartingEventArgs* args, shell::NavigationStart::Frame frame);
     void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
     void navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args);
@@ -125,6 +133,7 @@ private:
     static constexpr UINT kCloseWebViewMessage = WM_APP + 1;
     static constexpr UINT kRouteDropsMessage = WM_APP + 2;
     static constexpr UINT kProcessFailedMessage = WM_APP + 3;  // wparam: the process-failed kind
+    static constexpr UINT kRunLaterMessage = WM_APP + 4;       // one per task in later_
     static constexpr UINT_PTR kLoadRetryTimer = 1;
 
     static LRESULT CALLBACK child_procedure(HWND, UINT, WPARAM, LPARAM);
@@ -144,6 +153,7 @@ private:
     // its completion can be told from others'.
     UINT64 started_navigation_ = 0;
     std::string started_address_;
+    std::deque<std::function<void()>> later_;  // for run_later()
     // False once the host is destroyed: a recovery waiting in a nested
     // message loop must not touch it afterwards.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

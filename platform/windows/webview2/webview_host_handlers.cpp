@@ -62,6 +62,7 @@ Result<void> WebViewHost::add_handlers() {
     if (auto done = add_load_retry_handler(); !done) return done;
     if (auto done = add_request_handler(); !done) return done;
     if (auto done = add_process_failure_handler(); !done) return done;
+    if (auto done = add_permission_handler(); !done) return done;
     return set_up_drops();
 }
 

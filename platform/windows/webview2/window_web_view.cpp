@@ -9,6 +9,7 @@
 #include "bridge/init_scripts.h"
 #include "first_run_trace.h"
 #include "local_origin.h"
+#include "permission_dialog.h"
 #include "shell/browser_args.h"
 #include "wide_text.h"
 
@@ -69,9 +70,10 @@ Result<WebViewSetup> web_view_setup(const WindowSpec& spec, std::string_view ide
 }
 
 WindowWebView::WindowWebView(App& app, const WindowSpec& spec, HWND window)
-    : queries_(window, spec.label), session_(app, spec, *this) {}
+    : window_(window), queries_(window, spec.label), session_(app, spec, *this) {}
 
 WindowWebView::~WindowWebView() {
+    *alive_ = false;
     // The host goes first: none of its handlers may reach the session after.
     host_.reset();
 }
@@ -125,8 +127,23 @@ void WindowWebView::cancel_timer(shell::SessionTimer) {
 
 void WindowWebView::note(std::string_view line) { trace_note(to_wide(line).c_str()); }
 
-// No prompt yet on this platform: a device request is refused.
-void WindowWebView::show_permission_prompt(const shell::PermissionPrompt&) { session_.permission_prompt_answered(false); }
+// Asked for inside the runtime's permission event, where no modal dialog
+// may run: shown once that event has returned. With no web view left to
+// answer for, the request is refused at once.
+void WindowWebView::show_permission_prompt(const shell::PermissionPrompt& prompt) {
+    if (host_ && host_->run_later([this, alive = alive_, prompt] {
+            if (*alive) ask_user(prompt);
+        }))
+        return;
+    session_.permission_prompt_answered(false);
+}
+
+void WindowWebView::ask_user(const shell::PermissionPrompt& prompt) {
+    auto alive = alive_;
+    const bool allowed = ask_permission(window_, prompt);
+    // The dialog's message loop may have closed the window, and this with it.
+    if (*alive) session_.permission_prompt_answered(allowed);
+}
 
 shell::PhysicalSize WindowWebView::size() const {
     RECT area{};

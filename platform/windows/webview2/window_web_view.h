@@ -58,10 +58,16 @@ public:
 private:
     WindowWebView(App& app, const WindowSpec& spec, HWND window);
 
+    // From the message loop, after the runtime's event returned.
+    void ask_user(const shell::PermissionPrompt& prompt);
+
+    HWND window_;
     Win32WindowQueries queries_;
     shell::WebViewSession session_;
     std::unique_ptr<WebViewHost> host_;
     std::optional<Error> navigation_failure_;  // of the last load, when it could not start
+    // False once this is destroyed: a prompt's modal loop may see the window close.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace orvel::win::webview2

@@ -139,6 +139,18 @@ std::wstring lower(std::wstring_view text) {
     return out;
 }
 
+// Raises a NavigationStarting event to `handler`; true when it cancelled.
+bool cancelled_by(ICoreWebView2NavigationStartingEventHandler* handler, const std::wstring& uri, BOOL by_api, UINT64 id,
+                  BOOL redirected) {
+    if (!handler) return false;
+    auto* raw = new NavigationStartingArgs(uri, by_api, id, redirected);
+    auto args = owned<ICoreWebView2NavigationStartingEventArgs>(raw);
+    handler->table()->Invoke(handler, session().webview.get(), args.get());
+    return raw->cancel;
+}
+
+}  // namespace
+
 // scheme://host[:port] without user info or a default port; empty for an
 // address without an authority, whose origin matches no other.
 std::wstring origin_of(std::wstring_view uri) {
@@ -153,18 +165,6 @@ std::wstring origin_of(std::wstring_view uri) {
     if (!default_port.empty() && host.ends_with(default_port)) host.resize(host.size() - default_port.size());
     return scheme + L"://" + host;
 }
-
-// Raises a NavigationStarting event to `handler`; true when it cancelled.
-bool cancelled_by(ICoreWebView2NavigationStartingEventHandler* handler, const std::wstring& uri, BOOL by_api, UINT64 id,
-                  BOOL redirected) {
-    if (!handler) return false;
-    auto* raw = new NavigationStartingArgs(uri, by_api, id, redirected);
-    auto args = owned<ICoreWebView2NavigationStartingEventArgs>(raw);
-    handler->table()->Invoke(handler, session().webview.get(), args.get());
-    return raw->cancel;
-}
-
-}  // namespace
 
 bool filter_catches(const RequestFilter& filter, std::wstring_view uri, const RequestSource& source) {
     if (!matches(filter.uri, uri)) return false;

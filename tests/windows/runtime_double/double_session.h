@@ -48,6 +48,9 @@ struct Session {
     std::vector<std::wstring> frames;  // child frames of the document shown now, by the address they loaded
     com::Ref<ICoreWebView2ProcessFailedEventHandler> process_failed;
     com::Ref<ICoreWebView2NavigationCompletedEventHandler> navigation_completed;
+    com::Ref<ICoreWebView2PermissionRequestedEventHandler> permission_requested;
+    int undecided_permissions = 0;       // requests whose deferral is still open
+    bool steps_await_permissions = false;  // the steps wait until none is
     com::Ref<ICoreWebView2Controller> controller;  // the newest one made
     int webviews_made = 0;
     bool steps_await_navigation = false;  // the steps wait for the next successful commit
@@ -72,6 +75,16 @@ void end_browser_process();
 // the documented wildcard over the whole URI (* any run of characters, ? one),
 // and its method's reach takes in the source.
 bool filter_catches(const RequestFilter& filter, std::wstring_view uri, const RequestSource& source);
+
+// scheme://host[:port] without user info or a default port; empty for an
+// address without an authority, whose origin matches no other.
+std::wstring origin_of(std::wstring_view uri);
+
+// A page asking for a permission of `kind`: the top frame's document, or
+// the child frame showing `frame`. Raised to the handler; the runtime's
+// decision is recorded when the handler returns, or at the deferral's
+// Complete when it took one.
+void request_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::wstring& frame);
 
 // A navigation of the top frame as the runtime raises it: NavigationStarting
 // (a handler may cancel it), then, for a new document, the address changes

@@ -28,6 +28,13 @@
 //   navigate-fails <address> <status> [<http status>]
 //                             the page navigating the top frame, ending on the
 //                             runtime's error page with that web error status
+//   permission <kind> [<frame>]
+//                             the page asking for a permission of that kind (the
+//                             runtime's number for it): the top frame's document,
+//                             or the child frame that loaded <frame> (a frame the
+//                             page does not have asks nothing)
+//   await-permissions         the next step waits until every permission request
+//                             whose deferral the client took is completed
 //   wait <milliseconds>       the next step waits
 //   await-navigation          the next step waits until a navigation of the top
 //                             frame has succeeded
@@ -233,6 +240,17 @@ void run_step(const std::vector<std::wstring>& step) {
         }
     } else if (kind == L"navigate-fails" && step.size() > 2) {
         navigate_top_frame(argument, false, std::stoi(step[2]), step.size() > 3 ? std::stoi(step[3]) : 0);
+    } else if (kind == L"permission" && step.size() > 1) {
+        const std::wstring frame = step.size() > 2 ? step[2] : L"";
+        if (frame.empty() || std::find(s.frames.begin(), s.frames.end(), frame) != s.frames.end())
+            request_permission(std::stoi(argument), frame);
+        else
+            record("permission-from-no-frame", utf8(frame));
+    } else if (kind == L"await-permissions") {
+        if (s.undecided_permissions > 0) {
+            s.steps_await_permissions = true;
+            return;
+        }
     } else if (kind == L"await-navigation") {
         s.steps_await_navigation = true;
         return;

@@ -92,7 +92,7 @@ constexpr char kNavigationStarting[] = "navigation-starting", kFrameNavigationSt
                kContentLoading[] = "content-loading",
                kNavigationCompleted[] = "navigation-completed", kProcessFailed[] = "process-failed",
                kWebMessage[] = "web-message", kNewWindow[] = "new-window", kResourceRequested[] = "resource-requested",
-               kCloseRequested[] = "close-requested";
+               kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested";
 using OnNavigationStarting =
     Registration<ICoreWebView2NavigationStartingEventHandler, &Session::navigation_starting, kNavigationStarting>;
 using OnFrameNavigationStarting = Registration<ICoreWebView2NavigationStartingEventHandler,
@@ -105,6 +105,8 @@ using OnWebMessage = Registration<ICoreWebView2WebMessageReceivedEventHandler, &
 using OnNewWindow = Registration<ICoreWebView2NewWindowRequestedEventHandler, &Session::new_window, kNewWindow>;
 using OnResourceRequested =
     Registration<ICoreWebView2WebResourceRequestedEventHandler, &Session::resource_requested, kResourceRequested>;
+using OnPermissionRequested = Registration<ICoreWebView2PermissionRequestedEventHandler, &Session::permission_requested,
+                                           kPermissionRequested>;
 using OnCloseRequested =
     Registration<ICoreWebView2WindowCloseRequestedEventHandler, &Session::close_requested, kCloseRequested>;
 
@@ -218,6 +220,8 @@ private:
                         .remove_NavigationCompleted = OnNavigationCompleted::remove,
                         .add_FrameNavigationStarting = OnFrameNavigationStarting::add,
                         .remove_FrameNavigationStarting = OnFrameNavigationStarting::remove,
+                        .add_PermissionRequested = OnPermissionRequested::add,
+                        .remove_PermissionRequested = OnPermissionRequested::remove,
                         .add_ProcessFailed = OnProcessFailed::add,
                         .remove_ProcessFailed = OnProcessFailed::remove,
                         .AddScriptToExecuteOnDocumentCreated = add_script,
@@ -323,6 +327,7 @@ void release_handlers() {
     s.content_loading.reset();
     s.navigation_completed.reset();
     s.process_failed.reset();
+    s.permission_requested.reset();
     s.tokens.clear();
     s.request_filters.clear();
 }

@@ -1,0 +1,144 @@
+// Permission requests as the runtime's reference describes them: State starts
+// DEFAULT (the runtime's own prompt) and SavesInProfile TRUE; the runtime
+// reads them when the handler returns, or, once the handler took a deferral,
+// when the deferral is completed. Uri is the origin of the content asking.
+#include <windows.h>
+
+#include <string>
+
+#include "double_object.h"
+#include "double_session.h"
+
+namespace orvel::win::runtime_double {
+namespace {
+
+std::string state_name(COREWEBVIEW2_PERMISSION_STATE state) {
+    switch (state) {
+        case COREWEBVIEW2_PERMISSION_STATE_ALLOW: return "allow";
+        case COREWEBVIEW2_PERMISSION_STATE_DENY: return "deny";
+        case COREWEBVIEW2_PERMISSION_STATE_DEFAULT: return "default";
+        default: return "invalid";
+    }
+}
+
+class PermissionArgs final : public DoubleObject<PermissionArgs, ICoreWebView2PermissionRequestedEventArgs3> {
+public:
+    PermissionArgs(COREWEBVIEW2_PERMISSION_KIND kind, std::wstring uri) : kind_(kind), uri_(std::move(uri)) {
+        static const ICoreWebView2PermissionRequestedEventArgs3Table table =
+            with_traps(ICoreWebView2PermissionRequestedEventArgs3Table{
+                .args2 = {.args = {.unknown = kUnknown,
+                                   .get_Uri = get_uri,
+                                   .get_PermissionKind = get_kind,
+                                   .put_State = put_state,
+                                   .GetDeferral = get_deferral}},
+                .put_SavesInProfile = put_saves_in_profile});
+        vtbl = &table;
+    }
+
+    bool deferred() const { return deferred_; }
+
+    // The runtime reads the answer: now, and never again.
+    void decide() {
+        if (decided_) {
+            record("permission-decided-again", std::to_string(kind_));
+            return;
+        }
+        decided_ = true;
+        record("permission", "kind=" + std::to_string(kind_) + " uri=" + utf8(uri_) + " state=" + state_name(state_) +
+                                 " saves-in-profile=" + std::to_string(saves_in_profile_) +
+                                 " deferred=" + std::to_string(deferred_));
+    }
+
+private:
+    static PermissionArgs* of(ICoreWebView2PermissionRequestedEventArgs* a) {
+        return static_cast<PermissionArgs*>(static_cast<ICoreWebView2PermissionRequestedEventArgs3*>(a));
+    }
+    static HRESULT STDMETHODCALLTYPE get_uri(ICoreWebView2PermissionRequestedEventArgs* a, LPWSTR* out) {
+        *out = com::co_task_copy(of(a)->uri_);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    static HRESULT STDMETHODCALLTYPE get_kind(ICoreWebView2PermissionRequestedEventArgs* a,
+                                              COREWEBVIEW2_PERMISSION_KIND* out) {
+        *out = of(a)->kind_;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_state(ICoreWebView2PermissionRequestedEventArgs* a,
+                                               COREWEBVIEW2_PERMISSION_STATE state) {
+        // Set after the runtime read the request: it changes nothing.
+        if (of(a)->decided_) record("permission-state-after-decision", state_name(state));
+        of(a)->state_ = state;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_saves_in_profile(ICoreWebView2PermissionRequestedEventArgs3* a, BOOL value) {
+        self(a)->saves_in_profile_ = value;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_deferral(ICoreWebView2PermissionRequestedEventArgs* a,
+                                                  ICoreWebView2Deferral** out);
+
+    COREWEBVIEW2_PERMISSION_KIND kind_;
+    std::wstring uri_;
+    COREWEBVIEW2_PERMISSION_STATE state_ = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+    BOOL saves_in_profile_ = TRUE;
+    bool deferred_ = false;
+    bool decided_ = false;
+};
+
+class PermissionDeferral final : public DoubleObject<PermissionDeferral, ICoreWebView2Deferral> {
+public:
+    explicit PermissionDeferral(PermissionArgs* args)
+        : args_(com::Ref<ICoreWebView2PermissionRequestedEventArgs3>::retain(args)) {
+        static const ICoreWebView2DeferralTable table =
+            with_traps(ICoreWebView2DeferralTable{.unknown = kUnknown, .Complete = complete});
+        vtbl = &table;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE complete(ICoreWebView2Deferral* d) {
+        PermissionDeferral* me = self(d);
+        if (me->completed_) {
+            record("permission-deferral-completed-again", std::string_view(""));
+            return S_OK;
+        }
+        me->completed_ = true;
+        static_cast<PermissionArgs*>(me->args_.get())->decide();
+        Session& s = session();
+        if (--s.undecided_permissions == 0 && s.steps_await_permissions) {
+            s.steps_await_permissions = false;
+            post_to_ui_thread(resume_steps);
+        }
+        return S_OK;
+    }
+
+    com::Ref<ICoreWebView2PermissionRequestedEventArgs3> args_;
+    bool completed_ = false;
+};
+
+HRESULT STDMETHODCALLTYPE PermissionArgs::get_deferral(ICoreWebView2PermissionRequestedEventArgs* a,
+                                                       ICoreWebView2Deferral** out) {
+    PermissionArgs* me = of(a);
+    if (me->deferred_ || me->decided_) {
+        // One deferral per request; none once the runtime has decided.
+        *out = nullptr;
+        return E_UNEXPECTED;
+    }
+    me->deferred_ = true;
+    ++session().undecided_permissions;
+    *out = new PermissionDeferral(me);
+    return S_OK;
+}
+
+}  // namespace
+
+void request_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::wstring& frame) {
+    Session& s = session();
+    const std::wstring origin = origin_of(frame.empty() ? s.address : frame) + L"/";
+    record("step", "permission kind=" + std::to_string(kind) + " from " + utf8(origin));
+    auto* raw = new PermissionArgs(kind, origin);
+    auto args = owned<ICoreWebView2PermissionRequestedEventArgs3>(raw);
+    if (auto handler = s.permission_requested)
+        handler->table()->Invoke(handler.get(), s.webview.get(), args.get());
+    if (!raw->deferred()) raw->decide();
+}
+
+}  // namespace orvel::win::runtime_double
