@@ -83,6 +83,11 @@ def run_with_double(wine, build_dir: Path, program: Path, steps=(), extra_env=No
             _, stderr = process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             process.kill()  # a client that never ends is not left behind
-            process.communicate()
+            # Wine's own processes may still hold its pipes: end every one.
+            subprocess.run(["wineserver", "-k"], env=wine.env, check=False, timeout=60)
+            try:
+                process.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
             raise AssertionError(f"the program did not end; the double saw: {read_log(log)[-10:]!r}") from None
         return Run(process.returncode, read_log(log), stderr)
