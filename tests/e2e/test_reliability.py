@@ -114,12 +114,15 @@ class HungRendererTest(ReliabilityTest):
         for pid in victims:
             os.kill(pid, signal.SIGSTOP)
         try:
-            # WebKit finds a web process unresponsive when a ping or input for
-            # it goes unanswered; with the user typing, it took about 110 s here.
+            # WebKit finds a web process unresponsive when input for it goes
+            # unanswered for a few seconds, or else when its own periodic ping
+            # does (about 110 s here). The user types: real key presses to the
+            # focused window, since GTK ignores events sent to a window.
             stopped = time.monotonic()
+            self.display.run("xdotool", "windowactivate", "--sync", str(self.client.window))
 
             def typed(line):
-                self.display.run("xdotool", "key", "--window", str(self.client.window), "a")
+                self.display.run("xdotool", "key", "a")
                 return line in self.client.output() or None
             wait_until(lambda: typed("does not answer"), 300, "the hang to be noticed")
             noticed = time.monotonic()
