@@ -1,14 +1,8 @@
 #include "shell/permission_policy.h"
 
-#include "url.h"
+#include "shell/window_origin.h"
 
 namespace orvel::shell {
-
-std::optional<std::string> permission_origin(std::string_view address) {
-    auto url = parse_url(address);
-    if (!url || url.value().host.empty()) return std::nullopt;
-    return url.value().origin();
-}
 
 PermissionVerdict permission_verdict(Permission permission, const PermissionAsker& asker,
                                      const std::optional<std::string>& chat_origin) {
@@ -16,8 +10,8 @@ PermissionVerdict permission_verdict(Permission permission, const PermissionAske
     // engine's question about it gets the same answer.
     if (permission == Permission::autoplay) return PermissionVerdict::grant;
     if (!chat_origin) return PermissionVerdict::deny;
-    if (permission_origin(asker.top_document) != chat_origin) return PermissionVerdict::deny;
-    if (asker.requester && permission_origin(*asker.requester) != chat_origin) return PermissionVerdict::deny;
+    if (origin_of_address(asker.top_document) != chat_origin) return PermissionVerdict::deny;
+    if (asker.requester && origin_of_address(*asker.requester) != chat_origin) return PermissionVerdict::deny;
     switch (permission) {
         case Permission::notifications:
         case Permission::persistent_storage: return PermissionVerdict::grant;

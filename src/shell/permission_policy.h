@@ -36,9 +36,6 @@ struct PermissionAsker {
 PermissionVerdict permission_verdict(Permission permission, const PermissionAsker& asker,
                                      const std::optional<std::string>& chat_origin);
 
-// The origin of an address or of an origin text; nothing when it has none.
-std::optional<std::string> permission_origin(std::string_view address);
-
 // "microphone", "camera", "microphone and camera".
 std::string_view device_name(Permission permission);
 

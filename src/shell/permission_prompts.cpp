@@ -39,12 +39,6 @@ void PermissionPrompts::remember(const std::string& origin, Permission permissio
 }
 
 void PermissionPrompts::ask(std::string origin, Permission permission, PermissionAnswer answer) {
-    if (!open_prompt_) {
-        if (auto answer_known = known(origin, permission)) {
-            answer(*answer_known);
-            return;
-        }
-    }
     waiting_.push_back({std::move(origin), permission, std::move(answer)});
     if (!open_prompt_) open_next();
 }

@@ -18,12 +18,6 @@ std::string start_address_of(const WindowAddress& address, const LocalOrigin& lo
     return local_origin_of(kShellProtocol, local) + "/" + std::get<LocalPage>(address).path;
 }
 
-std::optional<std::string> origin_of(std::string_view address) {
-    auto url = parse_url(address);
-    if (!url || url.value().host.empty()) return std::nullopt;
-    return url.value().origin();
-}
-
 const char* gone_text(ContentGone why) {
     switch (why) {
         case ContentGone::memory_limit: return "the web content process exceeded its memory limit";
@@ -109,7 +103,7 @@ void WebViewSession::document_committed(std::string_view address) {
 }
 
 void WebViewSession::load_failed(std::string_view address, LoadFailure failure, std::string_view detail) {
-    if (!retries(failure) || !chat_origin_ || origin_of(address) != chat_origin_) return;
+    if (!retries(failure) || !chat_origin_ || origin_of_address(address) != chat_origin_) return;
     const auto delay = retry_schedule_.next_delay();
     port_.note("the chat service could not be reached (" + std::string(detail) + "); trying again in " +
                std::to_string(delay.count()) + " s");

@@ -15,4 +15,10 @@ std::string window_origin(const WindowAddress& address, const LocalOrigin& local
     return local_origin_of(url.scheme, local);
 }
 
+std::optional<std::string> origin_of_address(std::string_view address) {
+    auto url = parse_url(address);
+    if (!url || url.value().host.empty()) return std::nullopt;
+    return url.value().origin();
+}
+
 }  // namespace orvel::shell

@@ -2,6 +2,7 @@
 // fixed when the web view is created.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,9 @@ std::string local_origin_of(std::string_view scheme, const LocalOrigin& local, b
 // origin of the address's scheme. A local page lives at the shell's own
 // local origin.
 std::string window_origin(const WindowAddress& address, const LocalOrigin& local);
+
+// The origin of an address or of an origin text (scheme://host[:port]);
+// nothing when it has no host.
+std::optional<std::string> origin_of_address(std::string_view address);
 
 }  // namespace orvel::shell

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import threading
 
-from x11_session import wait_until
+from x11_session import stop_process, wait_until
 
 
 class NotificationService:
@@ -65,12 +65,7 @@ class NotificationService:
 
     def stop(self):
         for process in reversed(self._processes):
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop_process(process)
         self._processes = []
         if getattr(self, "_monitor", None):
             self._monitor.stdout.close()

@@ -23,6 +23,16 @@ def wait_until(predicate, timeout, what):
         time.sleep(0.05)
 
 
+def stop_process(process):
+    """Asks a helper process to end, and kills it after 10 s."""
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class VirtualDisplay:
     """Xvfb on a free display number, with openbox managing its windows."""
 
@@ -50,14 +60,8 @@ class VirtualDisplay:
 
     def stop(self):
         for process in (self._wm, self._xvfb):
-            if process is None:
-                continue
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            if process is not None:
+                stop_process(process)
 
     def run(self, *args):
         # An X tool that hangs on a display gone bad fails the test, not the tier.

@@ -643,16 +643,14 @@ class DevicePrompt(unittest.TestCase):
         wait_until(lambda: len(values(read_log(log), "permission")) >= decided or process.poll() is not None,
                    "the answer")
 
-    def test_allow_and_deny_through_the_dialog_are_kept_for_the_run(self):
-        chat = "https://chat.orvel.com/"
+    def run_answering(self, steps, keys):
+        """Runs the client on `steps`, answering the dialogs in turn with
+        `keys`; returns the requests as the runtime read them."""
         with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
-            # Both devices asked at once: the camera's dialog waits for the microphone's.
-            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
-                ("permission", MICROPHONE), ("permission", CAMERA), ("await-permissions",),
-                ("permission", MICROPHONE), ("permission", CAMERA), ("user-close",)])
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=steps)
             try:
-                self.answer(process, log, "alt+a", 1)   # Allow
-                self.answer(process, log, "Return", 2)  # the default button: Deny
+                for decided, key in enumerate(keys, start=1):
+                    self.answer(process, log, key, decided)
                 _, stderr = process.communicate(timeout=60)
             finally:
                 if process.poll() is None:
@@ -660,26 +658,26 @@ class DevicePrompt(unittest.TestCase):
                     process.communicate()
             events = read_log(log)
         self.assertEqual(process.returncode, 0, stderr)
-        self.assertEqual(values(events, "permission"), [
+        return values(events, "permission")
+
+    def test_allow_and_deny_through_the_dialog_are_kept_for_the_run(self):
+        chat = "https://chat.orvel.com/"
+        # Both devices asked at once: the camera's dialog waits for the microphone's.
+        # Allow, then the default button: Deny.
+        decided = self.run_answering([
+            ("permission", MICROPHONE), ("permission", CAMERA), ("await-permissions",),
+            ("permission", MICROPHONE), ("permission", CAMERA), ("user-close",)], ["alt+a", "Return"])
+        self.assertEqual(decided, [
             permission(MICROPHONE, chat, "allow", 1), permission(CAMERA, chat, "deny", 1),
             # Asked again: the run's answers, with no dialog.
             permission(MICROPHONE, chat, "allow", 0), permission(CAMERA, chat, "deny", 0)])
 
     def test_closing_the_dialog_denies(self):
         chat = "https://chat.orvel.com/"
-        with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
-            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
-                ("permission", MICROPHONE), ("await-permissions",), ("permission", MICROPHONE), ("user-close",)])
-            try:
-                self.answer(process, log, "alt+F4", 1)
-                _, stderr = process.communicate(timeout=60)
-            finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.communicate()
-            events = read_log(log)
-        self.assertEqual(process.returncode, 0, stderr)
-        self.assertEqual(values(events, "permission"),
+        decided = self.run_answering(
+            [("permission", MICROPHONE), ("await-permissions",), ("permission", MICROPHONE), ("user-close",)],
+            ["alt+F4"])
+        self.assertEqual(decided,
                          [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
 
 
