@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "window_run.h"
 
 namespace orvel {
 
@@ -42,7 +41,7 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
 
     auto loop = platform.create_window_loop();
     if (!loop) return loop.error();
-    app->loop = std::move(loop).value();
+    app->windows = std::make_unique<shell::WindowHost>(*app, std::move(loop).value());
     app->decode_image = platform.decode_image;
 
     for (auto& group : builtin_groups())
@@ -60,8 +59,7 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
 }
 
 void run(std::shared_ptr<App> app) {
-    shell::WindowLoop& loop = *app->loop;
-    int code = loop.run([&app] { return start_windows(*app); });
+    int code = app->windows->run();
     // Normal process clean-up flushes standard output before the exit.
     std::exit(code);
 }

@@ -142,7 +142,7 @@ GtkWidget* predefined_item(const MenuEntry& entry, const Build& b) {
     if (!k) return nullptr;
 
     std::string label = entry.text.empty() ? k->label : entry.text;
-    if (entry.text.empty() && k->item == PredefinedItem::About) label = "About " + b.host->product_name;
+    if (entry.text.empty() && k->item == PredefinedItem::About) label = b.host->about_title;
     GtkWidget* item = gtk_menu_item_new_with_label(label.c_str());
     // The web view handles these keys itself; the menu only shows them.
     if (k->key) show_accelerator(item, k->key, k->mods);
@@ -213,7 +213,7 @@ GtkWidget* build_item(const MenuEntry& entry, const Build& b) {
 
 }  // namespace
 
-void set_window_content(GtkWindow* window, GtkBox* box, GtkWidget* web_view) {
+void attach_menu_targets(GtkWindow* window, GtkBox* box, GtkWidget* web_view) {
     g_object_set_data(G_OBJECT(window), kBoxKey, box);
     g_object_set_data(G_OBJECT(window), kWebViewKey, web_view);
 }

@@ -119,6 +119,17 @@ public:
     void load_failed(std::string_view address, LoadFailure failure, std::string_view detail);
     void load_succeeded();
     void network_available();
+    // The page asks for a new window (window.open, a link that targets
+    // one): false, so nothing opens, here or in the system's browser.
+    bool new_window_requested(std::string_view target);
+    // The page's own window.close(): true when its web view goes. Only the
+    // web view does; the window stays open, empty, until the user closes it.
+    bool page_close_requested() { return true; }
+    // The host of the chat service, whose certificates a dev/test build may
+    // accept from its own CA; empty when the window starts elsewhere.
+    std::string chat_host() const;
+    // Whether `address` is on that host (any scheme, port or path).
+    bool on_chat_host(std::string_view address) const;
     void content_gone(ContentGone why);
     // A renderer that stops answering gets this long before it is reloaded.
     static constexpr std::chrono::seconds kHungLimit{30};
@@ -152,6 +163,9 @@ public:
     // back, or nothing when the message is dropped.
     std::optional<std::string> page_message(std::string_view text,
                                             std::optional<std::string_view> source = std::nullopt);
+    // A page message that could not be read as text: dropped, with one
+    // rate-limited line saying why.
+    void unreadable_page_message(std::string_view why);
     // The same for a message already known to be over the size limit: its
     // length and its two ends only.
     std::optional<std::string> oversized_page_message(std::size_t length, std::string_view head, std::string_view tail);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fatal.h"
-#include "shell/headless_window_loop.h"
+#include "headless_window_loop.h"
 #include "shell/platform.h"
 #include "startup.h"
 
@@ -110,7 +110,7 @@ TEST(Assembly, RegistersGroupsInOrderAndInitialisesEachOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources", "image",
                                                "menu", kChannelGroupName}));
     EXPECT_EQ(setups, 1);  // the second pass does not repeat the one-time set-up
-    EXPECT_TRUE(app->loop->runtime_present());
+    EXPECT_TRUE(app->windows->loop().runtime_present());
 }
 
 }  // namespace
