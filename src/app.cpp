@@ -24,7 +24,7 @@ std::optional<std::string> group_settings(const App& app, const std::string& nam
 
 Result<void> register_group(App& app, std::unique_ptr<CommandGroup> group) {
     if (auto done = group->initialise(app, group_settings(app, group->name())); !done)
-        return make_error("plugin initialization error", "`" + group->name() + "`: " + done.error().detail);
+        return make_error(ErrorKind::plugin_initialization, "`" + group->name() + "`: " + done.error().detail);
     app.groups.push_back(std::move(group));
     return {};
 }
@@ -54,7 +54,7 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
     // Second pass: one-time set-up is already done, but an error still stops assembly.
     for (auto& group : app->groups)
         if (auto done = group->initialise(*app, group_settings(*app, group->name())); !done)
-            return make_error("plugin initialization error", "`" + group->name() + "`: " + done.error().detail);
+            return make_error(ErrorKind::plugin_initialization, "`" + group->name() + "`: " + done.error().detail);
     return app;
 }
 

@@ -14,7 +14,7 @@ Result<std::unique_ptr<shell::WindowLoop>> GtkWindowLoop::create() {
     // The window's X class and Wayland app id: the desktop entry's name.
     g_set_prgname(std::string(build::kIdentifier).c_str());
     if (!gtk_init_check(nullptr, nullptr))
-        return make_error("window shell error", "GTK could not be initialised (no display?)");
+        return make_error(ErrorKind::window_shell, "GTK could not be initialised (no display?)");
     return std::unique_ptr<shell::WindowLoop>(new GtkWindowLoop());
 }
 

@@ -51,7 +51,7 @@ public:
         if (window_) set_menu_bar(window_, menu, reports_.menu_host());
     }
     Result<void> popup_menu(shell::MenuView menu, std::optional<shell::PhysicalPoint> at) override {
-        if (!window_) return make_error("menu error", "window not found");
+        if (!window_) return make_error(ErrorKind::menu, "window not found");
         return show_context_menu(window_, menu, at, reports_.menu_host());
     }
 

@@ -246,7 +246,7 @@ Result<void> show_context_menu(GtkWindow* window, const shell::MenuView& view, s
                                const MenuHost& host) {
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
     if (!surface || !gtk_widget_get_mapped(GTK_WIDGET(window)))
-        return make_error("menu error", "the window is not shown");
+        return make_error(ErrorKind::menu, "the window is not shown");
     GdkRectangle rect{0, 0, 1, 1};
     if (at) {
         int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));

@@ -131,7 +131,7 @@ Result<void> install_page_bridge(WebKitViewPort& port, WebKitUserContentManager*
     g_object_set_data_full(G_OBJECT(port.view()), "orvel-page-messages", channel, close_channel);
 
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr))
-        return make_error("runtime error", "the page bridge's message handler could not be registered");
+        return make_error(ErrorKind::runtime, "the page bridge's message handler could not be registered");
     channel->handler =
         g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_ipc_message), channel);
 

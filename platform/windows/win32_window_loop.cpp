@@ -42,7 +42,7 @@ Result<std::unique_ptr<shell::WindowLoop>> Win32WindowLoop::create() {
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     window_class.lpszClassName = kWindowClass;  // no class icon: each window gets its own
     if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return make_error("os error", describe_os_error(GetLastError()));
+        return make_error(ErrorKind::os, describe_os_error(GetLastError()));
 
     bool present = webview2::available_browser_version().ok();
     return std::unique_ptr<shell::WindowLoop>(new Win32WindowLoop(present));
@@ -73,7 +73,7 @@ HWND Win32WindowLoop::window(const std::string& label) const {
 
 Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     if (windows_.contains(spec.label))
-        return make_error("window error", "a window labelled `" + spec.label + "` already exists");
+        return make_error(ErrorKind::runtime, "a window labelled `" + spec.label + "` already exists");
 
     auto record = std::make_unique<WindowRecord>();
     record->loop = this;
@@ -100,7 +100,7 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     if (!hwnd) {
         DWORD error = GetLastError();
         if (record->small_icon) DestroyIcon(record->small_icon);
-        return make_error("os error", describe_os_error(error));
+        return make_error(ErrorKind::os, describe_os_error(error));
     }
     record.release();  // the window owns it; WM_NCDESTROY frees it
     windows_[spec.label] = hwnd;
@@ -113,7 +113,7 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     if (!runtime_present_) {
         show_missing_runtime_dialog();
         DestroyWindow(hwnd);
-        return make_error("runtime error", kMissingRuntimeError);
+        return make_error(ErrorKind::runtime, kMissingRuntimeError);
     }
     auto web_view = webview2::WindowWebView::create(app, spec, hwnd);
     // Creation waits in nested message loops, where the user may close the
@@ -137,7 +137,7 @@ Win32WindowLoop::WindowRecord* Win32WindowLoop::record(const std::string& label)
 
 Result<void> Win32WindowLoop::set_window_menu(const std::string& label, std::optional<shell::MenuView> menu) {
     WindowRecord* found = record(label);
-    if (!found) return make_error("menu error", "window not found");
+    if (!found) return make_error(ErrorKind::menu, "window not found");
     found->menu.set_bar(window(label), menu, MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
     return {};
 }
@@ -145,7 +145,7 @@ Result<void> Win32WindowLoop::set_window_menu(const std::string& label, std::opt
 Result<void> Win32WindowLoop::popup_menu(const std::string& label, shell::MenuView menu,
                                          std::optional<shell::PhysicalPoint> at) {
     WindowRecord* found = record(label);
-    if (!found) return make_error("menu error", "window not found");
+    if (!found) return make_error(ErrorKind::menu, "window not found");
     found->menu.request_popup(window(label), std::move(menu), at,
                               MenuHost{product_name_, product_version_, [this] { close_all_windows(); }});
     return {};

@@ -75,7 +75,7 @@ std::optional<CallAnswer> answer_over_limit(App& app, Page& page, std::string_vi
 std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_view text) {
     auto decoded = decode_bridge_message(text);
     if (!decoded) {
-        if (decoded.error().kind == kOverLimitKind) return answer_over_limit(app, page, text, text, decoded.error());
+        if (decoded.error().kind == ErrorKind::page_message_over_limit) return answer_over_limit(app, page, text, text, decoded.error());
         app.drop_log.write("orvel bridge: dropped a page message: " + decoded.error().describe());
         return std::nullopt;
     }
@@ -96,7 +96,7 @@ std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_
 std::optional<CallAnswer> handle_unread_page_message(App& app, Page& page, std::size_t size, std::string_view head,
                                                      std::string_view tail) {
     return answer_over_limit(app, page, head, tail,
-                             make_error(std::string(kOverLimitKind),
+                             make_error(ErrorKind::page_message_over_limit,
                                         std::to_string(size) + " bytes or more, more than the " +
                                             std::to_string(kMaxMessageBytes) + " allowed"));
 }

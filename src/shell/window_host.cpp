@@ -142,7 +142,7 @@ Result<void> WindowHost::start() {
 
 Result<void> WindowHost::open(const WindowSpec& spec) {
     if (windows_.contains(spec.label))
-        return make_error("runtime error", "a window with label `" + spec.label + "` already exists");
+        return make_error(ErrorKind::runtime, "a window with label `" + spec.label + "` already exists");
     auto plan = plan_window(app_, spec);
     if (!plan) return plan.error();
     auto [slot, added] = windows_.emplace(spec.label, std::make_unique<Window>(*this, spec));
@@ -190,14 +190,14 @@ NativeWindow* WindowHost::native(const std::string& label) const {
 
 Result<void> WindowHost::set_window_menu(const std::string& label, std::optional<MenuView> menu) {
     NativeWindow* window = native(label);
-    if (!window) return make_error("menu error", "window not found");
+    if (!window) return make_error(ErrorKind::menu, "window not found");
     window->set_menu(menu);
     return {};
 }
 
 Result<void> WindowHost::popup_menu(const std::string& label, MenuView menu, std::optional<PhysicalPoint> at) {
     NativeWindow* window = native(label);
-    if (!window) return make_error("menu error", "window not found");
+    if (!window) return make_error(ErrorKind::menu, "window not found");
     return window->popup_menu(std::move(menu), at);
 }
 

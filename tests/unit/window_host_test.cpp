@@ -91,7 +91,7 @@ TEST_F(WindowHostTest, MenusReachOnlyOpenWindows) {
 using WindowHostDeathTest = WindowHostTest;
 
 TEST_F(WindowHostDeathTest, AWindowThatCannotOpenAtStartEndsTheProcessWith101) {
-    loop.fail_to_open = make_error("runtime error", "Creating the webview controller failed");
+    loop.fail_to_open = make_error(ErrorKind::runtime, "Creating the webview controller failed");
     EXPECT_EXIT((void)host.run(), ::testing::ExitedWithCode(101),
                 "Failed to setup app: runtime error: Creating the webview controller failed");
 }

@@ -17,10 +17,10 @@ namespace {
 constexpr wchar_t kChildClass[] = L"OrvelWebViewHost";
 constexpr UINT_PTR kSubclassId = 0x0E1;
 
-Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
+Error failure(const char* what, HRESULT code) { return make_error(ErrorKind::runtime, describe_failure(what, code)); }
 
 Error cancelled() {
-    return make_error("runtime error", "The window closed or the window loop ended while the web view was being created");
+    return make_error(ErrorKind::runtime, "The window closed or the window loop ended while the web view was being created");
 }
 
 // The outcome of one asynchronous step. Shared with its completion handler,

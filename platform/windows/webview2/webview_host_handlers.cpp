@@ -12,7 +12,7 @@
 namespace orvel::win::webview2 {
 namespace {
 
-Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
+Error failure(const char* what, HRESULT code) { return make_error(ErrorKind::runtime, describe_failure(what, code)); }
 
 // What a caught request gets when its address cannot be read: it named the
 // local host in some form, so it must not reach the network.

@@ -65,7 +65,7 @@ Result<void> WebViewHost::add_permission_handler() {
                                     return S_OK;
                                 });
     if (FAILED(added))
-        return make_error("runtime error", describe_failure("Adding the permission request handler", added));
+        return make_error(ErrorKind::runtime, describe_failure("Adding the permission request handler", added));
     return {};
 }
 

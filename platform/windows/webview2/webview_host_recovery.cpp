@@ -13,7 +13,7 @@
 namespace orvel::win::webview2 {
 namespace {
 
-Error failure(const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); }
+Error failure(const char* what, HRESULT code) { return make_error(ErrorKind::runtime, describe_failure(what, code)); }
 
 }  // namespace
 
