@@ -145,6 +145,15 @@ void WebViewSession::timer_fired(SessionTimer timer) {
     }
 }
 
+void WebViewSession::process_failed(ProcessFailure failure) {
+    switch (failure) {
+        case ProcessFailure::renderer_exited: content_gone(ContentGone::crashed); break;
+        case ProcessFailure::renderer_unresponsive: unresponsive_reported(); break;
+        case ProcessFailure::browser_exited: content_gone(ContentGone::browser_process); break;
+        case ProcessFailure::other: break;
+    }
+}
+
 void WebViewSession::unresponsive_reported() {
     const auto now = options_.clock();
     // Two reports further apart than the runtime repeats them are not one hang.

@@ -86,6 +86,14 @@ enum class ContentGone {
     browser_process,  // every object of the web view went with it
 };
 
+// A process of the runtime's that failed, as WebView2 reports them.
+enum class ProcessFailure {
+    renderer_exited,
+    renderer_unresponsive,  // repeated while it stays so
+    browser_exited,
+    other,  // GPU, utilities, frames' renderers: the runtime restarts them itself
+};
+
 struct SessionOptions {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -141,6 +149,8 @@ public:
     // is-web-process-responsive); staying unresponsive for kHungLimit reloads.
     void responsiveness_changed(bool responsive);
     void timer_fired(SessionTimer timer);
+    // A runtime that reports its processes one by one (WebView2).
+    void process_failed(ProcessFailure failure);
     // A file drag over the window the web view fills.
     void file_drop(const FileDropEvent& drop);
     // A page asks for a permission; `requester` is the address or origin of
