@@ -6,8 +6,9 @@
 // TLS, after which that load is repeated. No other host is ever excepted.
 #include "dev_ca_trust.h"
 
-#include <cstdio>
 #include <string>
+
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -17,7 +18,7 @@ GTlsCertificate* dev_ca() {
         GError* error = nullptr;
         GTlsCertificate* loaded = g_tls_certificate_new_from_file(ORVEL_DEV_CA_FILE, &error);
         if (!loaded) {
-            std::fprintf(stderr, "orvel: dev CA %s not loaded: %s\n", ORVEL_DEV_CA_FILE, error->message);
+            write_note(std::string("dev CA ") + ORVEL_DEV_CA_FILE + " not loaded: " + error->message);
             g_error_free(error);
         }
         return loaded;

@@ -1,6 +1,5 @@
 #include "web_context.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "download_dialog.h"
 #include "shell/language_tag.h"
 #include "spell_checking.h"
+#include "stderr_note.h"
 #include "web_process_sandbox.h"
 #include "web_view_parts.h"
 
@@ -39,9 +39,8 @@ Result<WebKitWebContext*> create_web_context(const shell::WindowPlan& plan) {
     WebKitWebsiteDataManager* data = nullptr;
     if (std::string problem = data_folder_problem(data_dir); !problem.empty()) {
         // The chat still works; the sign-in just does not outlive the run.
-        std::fprintf(stderr,
-                     "orvel: the browsing-data folder %s %s; cookies and site data are kept for this session only\n",
-                     data_dir.c_str(), problem.c_str());
+        write_note("the browsing-data folder " + data_dir + " " + problem +
+                   "; cookies and site data are kept for this session only");
         data = webkit_website_data_manager_new_ephemeral();
     } else {
         data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",

@@ -1,8 +1,7 @@
 #include "web_view_port_linux.h"
 
-#include <cstdio>
-
 #include "permissions_linux.h"
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -74,7 +73,7 @@ void WebKitViewPort::cancel_timer(shell::SessionTimer timer) {
 }
 
 void WebKitViewPort::note(std::string_view line) {
-    std::fprintf(stderr, "orvel: %.*s\n", static_cast<int>(line.size()), line.data());
+    write_note(line);
 }
 
 void WebKitViewPort::show_permission_prompt(const shell::PermissionPrompt& prompt) {

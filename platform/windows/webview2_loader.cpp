@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "executable_path.h"
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "missing_runtime_dialog.h"
 #include "shell/browser_version.h"
@@ -142,7 +142,6 @@ std::wstring effective_browser_arguments(const std::wstring& ours) {
 Result<void> start_environment_creation(const RuntimeInstall& runtime, const std::optional<std::wstring>& user_data_folder,
                                         ICoreWebView2EnvironmentOptions* options,
                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    auto failed = [](const char* what, HRESULT code) { return make_error(ErrorKind::runtime, describe_failure(what, code)); };
     // Never unloaded: the runtime's objects live in it until the process ends.
     // Its own dependencies come from its folder and System32, never from the
     // executable's folder or the search path.
@@ -159,7 +158,7 @@ Result<void> start_environment_creation(const RuntimeInstall& runtime, const std
     HRESULT started = create(true, runtime.fixed ? kFixedVersionRuntime : kInstalledRuntime,
                              user_data_folder ? user_data_folder->c_str() : nullptr, options, handler);
     trace_step(L"CreateWebViewEnvironmentWithOptionsInternal", started);
-    if (FAILED(started)) return failed("Creating the webview environment", started);
+    if (FAILED(started)) return runtime_failure("Creating the webview environment", started);
     return {};
 }
 

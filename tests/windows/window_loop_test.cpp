@@ -29,6 +29,8 @@ protected:
         app_->windows = std::make_unique<shell::WindowHost>(*app_, std::move(loop).value());
         spec_ = app_->config.windows.at(0);
     }
+    // The host goes with its windows, whatever else still holds the record.
+    void TearDown() override { app_->windows.reset(); }
     shell::WindowHost& host() { return *app_->windows; }
     static HWND main_window() { return FindWindowW(L"orvel-window", L"Orvel"); }
     HWND open_main() {
@@ -92,10 +94,16 @@ TEST_F(MainWindow, SecondWindowWithTheSameLabelIsRefused) {
 }
 
 TEST_F(MainWindow, ClosingTheLastWindowEndsTheLoopWithZero) {
-    int code = host().loop().run({.started = [&] { PostMessageW(open_main(), WM_CLOSE, 0, 0); }, .terminate_requested = {}});
+    HWND hwnd = nullptr;
+    int code = host().loop().run({.started =
+                                      [&] {
+                                          hwnd = open_main();
+                                          PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                                      },
+                                  .terminate_requested = {}});
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(host().is_open("main"));
-    EXPECT_FALSE(main_window());
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(MainWindow, RequestedExitCodeEndsTheLoop) {

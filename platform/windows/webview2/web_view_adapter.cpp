@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "permission_dialog.h"
 #include "wide_text.h"

@@ -9,7 +9,7 @@
 #include <shlobj.h>
 
 #include "com_callback.h"
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "message_pump.h"
 #include "web_view_adapter.h"

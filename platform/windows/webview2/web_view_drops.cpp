@@ -4,7 +4,7 @@
 // leave external drops to it.
 #include <ole2.h>
 
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "shell_drop_target.h"
 #include "web_view_adapter.h"

@@ -1,7 +1,7 @@
 // Navigations of the top frame and of child frames, new documents, how the
 // shell's loads end, and the page's requests for a new window or to close:
 // each goes to the session, which decides.
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "navigation_failure.h"
 #include "web_view_adapter.h"

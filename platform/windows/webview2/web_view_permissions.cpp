@@ -4,7 +4,7 @@
 // prompt). The runtime keeps no decision of its own where it lets us say so.
 #include <memory>
 
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "web_view_adapter.h"
 #include "wide_text.h"

@@ -3,7 +3,7 @@
 // process died, a new environment and web view in the same window (same
 // settings, scripts and handlers, so the bridge key and the admission rules
 // stay as they were). The runtime's error page stays meanwhile.
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "web_view_adapter.h"
 #include "wide_text.h"

@@ -1,7 +1,7 @@
 // What the page sends the shell: requests naming the local host, answered
 // from the session (never by the network), and page messages, which carry
 // bridge calls and are answered as one text message each.
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "resource_response.h"
 #include "web_view_adapter.h"
