@@ -40,18 +40,18 @@ std::optional<std::string> language_tag_from_locale(std::string_view locale) {
     }
     locale = locale.substr(0, locale.find('.'));
     std::string_view language = locale.substr(0, locale.find('_'));
-    std::string_view territory;
-    if (language.size() < locale.size()) territory = locale.substr(language.size() + 1);
+    const bool has_territory = language.size() < locale.size();
+    std::string_view territory = has_territory ? locale.substr(language.size() + 1) : std::string_view{};
 
     if (language.size() < 2 || language.size() > 3 || !all_of(language, is_letter)) return std::nullopt;
     const bool region = (territory.size() == 2 && all_of(territory, is_letter)) ||
                         (territory.size() == 3 && all_of(territory, is_digit));
-    if (!territory.empty() && !region) return std::nullopt;
+    if (has_territory && !region) return std::nullopt;
 
     std::string tag;
     for (char c : language) tag += lower(c);
     if (auto script = script_of_modifier(modifier)) tag += "-" + std::string(*script);
-    if (!territory.empty()) {
+    if (has_territory) {
         tag += '-';
         for (char c : territory) tag += upper(c);
     }
