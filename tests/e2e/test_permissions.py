@@ -91,17 +91,18 @@ class PermissionsTest(ClientTest):
         self.start()
         self.act("notification-burst", "notification-burst")
         wait_until(lambda: self.service.notified, 30, "the first notifications")
-        # An ordinary call right after, and one 1 MiB + 1 byte big: the chat
-        # page may call nothing, whatever the size.
-        refusal = "Command plugin:app|name not allowed by ACL"
-        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": None},
-                                             {"cmd": "plugin:app|name", "args": "x" * (1024 * 1024 + 1)}]
-        results = self.act("bridge-probe", "bridge-results")["results"]
-        self.assertEqual(results, [{"cmd": "plugin:app|name", "ok": False, "value": refusal}] * 2)
+        refusal = {"cmd": "plugin:app|name", "ok": False, "value": "Command plugin:app|name not allowed by ACL"}
+        # An ordinary call right after: the chat page may call nothing.
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": None}]
+        self.assertEqual(self.act("bridge-probe", "bridge-results")["results"], [refusal])
         self.assertLessEqual(len(self.service.notified), 30, "a few, not five thousand")
         said = [line for line in self.client.output().splitlines() if "notification" in line]
         self.assertLessEqual(len(said), 12, said[:20])
         self.assertNotIn("CRITICAL", self.client.output())
+
+        # Nor anything bigger: a call 1 MiB + 1 byte big gets the same refusal.
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": "x" * (1024 * 1024 + 1)}]
+        self.assertEqual(self.act("bridge-probe", "bridge-results")["results"], [refusal])
 
     def test_devices_are_asked_for_once_a_run_and_a_frame_of_another_origin_gets_nothing(self):
         self.start()
