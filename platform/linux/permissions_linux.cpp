@@ -88,8 +88,13 @@ void present_window(WebKitNotification*, gpointer view) {
 }
 
 // WebKit shows the notification through the desktop's notification
-// service itself; the shell only adds that clicking it brings the window up.
-gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer) {
+// service itself; the shell only adds that clicking it brings the window up,
+// and drops what a flood brings (closed at once: the page hears "close").
+gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer data) {
+    if (!port_of(data).session().notification_may_show()) {
+        webkit_notification_close(notification);
+        return TRUE;
+    }
     g_signal_connect_object(notification, "clicked", G_CALLBACK(present_window), view, GConnectFlags{});
     return FALSE;
 }
@@ -105,7 +110,7 @@ void connect_permission_signals(WebKitViewPort& port, WebKitWebContext* context)
     WebKitWebView* view = port.view();
     g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), &port);
     g_signal_connect(view, "query-permission-state", G_CALLBACK(on_query_permission_state), &port);
-    g_signal_connect(view, "show-notification", G_CALLBACK(on_show_notification), nullptr);
+    g_signal_connect(view, "show-notification", G_CALLBACK(on_show_notification), &port);
     g_signal_connect_object(context, "initialize-notification-permissions", G_CALLBACK(on_initialize_notifications),
                             view, GConnectFlags{});
 }

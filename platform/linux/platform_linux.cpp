@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "debugger_variables_linux.h"
 #include "embedded_logo.h"
 #include "gtk_window_loop.h"
 #include "image_decoder_linux.h"
@@ -59,6 +60,8 @@ Result<void> run_on_thread(const ThreadOptions& options, std::function<void()> j
 }  // namespace
 
 Platform native_platform() {
+    // main() asks for the platform first, while it is the only thread.
+    linux_shell::ignore_debugger_variables();
     return Platform{
         .fill_random = fill_random,
         .run_on_thread = run_on_thread,

@@ -5,7 +5,7 @@
 
 #include "data_folder_probe.h"
 #include "download_dialog.h"
-#include "shell/language_tag.h"
+#include "preferred_languages.h"
 #include "spell_checking.h"
 #include "stderr_note.h"
 #include "web_process_sandbox.h"
@@ -19,14 +19,6 @@ std::string join_path(const gchar* base, const std::string& name) {
     std::string path(joined);
     g_free(joined);
     return path;
-}
-
-// The user's languages in order of preference, from the locale settings
-// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), each given once.
-std::vector<std::string> preferred_languages() {
-    std::vector<std::string> locales;
-    for (const gchar* const* name = g_get_language_names(); *name; ++name) locales.emplace_back(*name);
-    return shell::language_tags_from_locales(locales);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "web_view.h"
 
 #include "dev_ca_trust.h"
+#include "page_compat_linux.h"
 #include "permissions_linux.h"
 #include "web_view_parts.h"
 #include "web_view_settings.h"
@@ -29,6 +30,7 @@ Result<WebKitWebView*> create_web_view(const shell::WindowPlan& plan, shell::Win
     prepare_dev_ca(context, port->session().chat_host());
     connect_session_signals(*port);
     connect_permission_signals(*port, context);
+    add_page_compat_script(content);
     auto installed = install_page_bridge(*port, content, plan.init_scripts);
     g_object_unref(content);
     if (!installed) {

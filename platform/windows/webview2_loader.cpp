@@ -11,6 +11,7 @@
 #include "hresult_text.h"
 #include "missing_runtime_dialog.h"
 #include "shell/browser_version.h"
+#include "shell/debugger_variables.h"
 #include "webview2_interfaces.h"
 #include "webview2_loader_overrides.h"
 #include "wide_text.h"
@@ -136,6 +137,13 @@ std::optional<std::wstring> effective_user_data_folder(const std::optional<std::
 std::wstring effective_browser_arguments(const std::wstring& ours) {
     auto added = read_loader_overrides().additional_browser_arguments;
     if (!added) return ours;
+    // The runtime's documented override stays; whoever reads the trace
+    // learns that a debugger may attach to the chat.
+    for (const std::string& name : shell::remote_debugging_switches(to_utf8(*added))) {
+        const std::wstring line = L"the added browser arguments (WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS or its policy) carry " +
+                                  to_wide(name) + L": the runtime serves a remote debugger";
+        trace_note(line.c_str());
+    }
     return ours.empty() ? *added : ours + L" " + *added;
 }
 

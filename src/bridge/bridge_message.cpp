@@ -44,6 +44,8 @@ Result<BridgeMessage> decode_bridge_message(std::string_view text) {
     if (key == json.end() || !key->is_string()) return malformed("`key` is missing or not a string");
     auto args = json.find("args");
     if (args == json.end()) return malformed("`args` is missing");
+    auto over_limit = json.find("overLimit");
+    if (over_limit != json.end() && !over_limit->is_boolean()) return malformed("`overLimit` is not a boolean");
 
     BridgeMessage message;
     // An unsigned id above the signed range is still an integer to JSON.
@@ -53,6 +55,7 @@ Result<BridgeMessage> decode_bridge_message(std::string_view text) {
     message.cmd = cmd->get<std::string>();
     message.key = key->get<std::string>();
     message.args = std::move(*args);
+    message.over_limit = over_limit != json.end() && over_limit->get<bool>();
     return message;
 }
 

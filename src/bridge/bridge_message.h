@@ -1,6 +1,9 @@
 // The one message a page sends to the native side, as JSON text:
 //   {"id": <integer>, "cmd": "<full command name>", "args": <any JSON>, "key": "<bridge key>"}
-// Anything else is dropped by the caller with one line on stderr.
+// A call the bridge script found over the limits goes without its arguments
+// ("args": null) and with "overLimit": true, so that it gets the answer the
+// caller's access gives it. Anything else is dropped by the caller with one
+// line on stderr.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +31,7 @@ struct BridgeMessage {
     std::string cmd;
     Json args;
     std::string key;
+    bool over_limit = false;  // the script left the arguments out: never run
 };
 
 // The error's detail says what was wrong, never what the message held.

@@ -42,6 +42,11 @@ Admission admit(App& app, Page& page, const std::string& cmd, const std::string&
     return app.access.with([&](const ResolvedAccess& access) { return access.admit_call(call, app.bridge_key); });
 }
 
+CallAnswer over_limit_failure(std::int64_t id) {
+    return failure(id, "the call's message is over the bridge's limits (" + std::to_string(kMaxMessageBytes) +
+                           " bytes, " + std::to_string(kMaxJsonDepth) + " levels of nesting)");
+}
+
 void log_wrong_key(App& app, std::int64_t id) {
     app.drop_log.write("orvel bridge: dropped page call " + std::to_string(id) + ": the bridge key does not match");
 }
@@ -66,8 +71,7 @@ std::optional<CallAnswer> answer_over_limit(App& app, Page& page, std::string_vi
         case Admission::Verdict::Admitted:
             break;
     }
-    return failure(envelope->id, "the call's message is over the bridge's limits (" + std::to_string(kMaxMessageBytes) +
-                                     " bytes, " + std::to_string(kMaxJsonDepth) + " levels of nesting)");
+    return over_limit_failure(envelope->id);
 }
 
 }  // namespace
@@ -90,6 +94,8 @@ std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_
         case Admission::Verdict::Admitted:
             break;
     }
+    // Admission first: a caller the command is refused to hears only that.
+    if (message.over_limit) return over_limit_failure(message.id);
     return dispatch(app, page, message, admission.name);
 }
 

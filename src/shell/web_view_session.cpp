@@ -43,7 +43,9 @@ WebViewSession::WebViewSession(App& app, const WindowSpec& spec, WebViewPort& po
                            window_origin(spec.url, options_.local)},
       prompts_([this](const PermissionPrompt& prompt) { port_.show_permission_prompt(prompt); }),
       refusals_([this](std::string_view line) { port_.note(line); }, std::chrono::steady_clock::now,
-                "%llu more cancelled navigations were not logged") {
+                "%llu more cancelled navigations were not logged"),
+      dropped_notifications_([this](std::string_view line) { port_.note(line); }, options_.clock,
+                             "%llu more dropped notifications were not logged") {
     // Only the chat service's own pages are loaded again when unreachable.
     if (const auto* web = std::get_if<WebAddress>(&spec.url)) chat_origin_ = web->url.origin();
     bridge::page_opened(app_, *this);
@@ -236,6 +238,16 @@ WebViewSession::PermissionState WebViewSession::permission_state(Permission perm
 std::vector<std::string> WebViewSession::notifying_origins() const {
     if (!chat_origin_) return {};
     return {*chat_origin_};
+}
+
+bool WebViewSession::notification_may_show() {
+    const std::string origin = origin_of_address(committed_).value_or(committed_);
+    if (notifications_.allow(origin, options_.clock())) return true;
+    dropped_notifications_.write("a notification of " + origin + " was dropped: more than " +
+                                 std::to_string(NotificationLimiter::kBurst) + " at once, or " +
+                                 std::to_string(std::chrono::seconds(1) / NotificationLimiter::kInterval) +
+                                 " a second");
+    return false;
 }
 
 void WebViewSession::file_drop(const FileDropEvent& drop) { app_.window_events.emit(WindowEvent{label_, drop}); }

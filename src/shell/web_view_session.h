@@ -20,6 +20,7 @@
 #include "local_request.h"
 #include "shell/load_retry.h"
 #include "shell/navigation_guard.h"
+#include "shell/notification_limiter.h"
 #include "shell/permission_prompts.h"
 #include "shell/recovery_limiter.h"
 #include "shell/window_events.h"
@@ -167,6 +168,12 @@ public:
     // Origins that may notify before they ask, for toolkits that keep such
     // a list (WebKitGTK's web context).
     std::vector<std::string> notifying_origins() const;
+    // The page shown asks to show a desktop notification: false when its
+    // origin has shown too many just now, and it is dropped (one rate-limited
+    // note says so). Toolkits that show notifications themselves call this
+    // first (WebKitGTK's show-notification; on WebView2 the runtime shows
+    // them itself until NotificationReceived is handled).
+    bool notification_may_show();
 
     // A page message, with the address of the document that sent it when
     // the toolkit says (else the committed one); the answer text to hand
@@ -228,6 +235,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> unresponsive_since_;
     bool hang_pending_ = false;  // the toolkit said the renderer does not answer
     bridge::DropLog refusals_;
+    NotificationLimiter notifications_;
+    bridge::DropLog dropped_notifications_;
 };
 
 }  // namespace orvel::shell

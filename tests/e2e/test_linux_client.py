@@ -72,11 +72,22 @@ class PageTest(ClientTest):
         self.assertEqual(self.requests_for("/chat")[1]["cookie"], login)
         self.close_through_window_manager(second)
 
-    def test_page_sees_the_users_language(self):
-        client = self.start_client(locale="de_AT.UTF-8")
-        self.assertEqual(self.wait_report("dcl")["language"], "de-AT")
-        self.assertRegex(self.requests_for("/chat")[0]["accept_language"], r"^de-AT\b")
-        self.close_through_window_manager(client)
+    def test_page_sees_the_users_languages_as_language_tags(self):
+        cases = [
+            # LANGUAGE lists them in order; GLib adds the locale's own.
+            ({"LANG": "de_AT.UTF-8", "LANGUAGE": "de_AT:de:en"}, ["de-AT", "de", "en"],
+             "de-AT,de;q=0.90,en;q=0.80"),
+            # The C locale is American English, not a "C" that Intl refuses.
+            ({"LANG": "C.UTF-8"}, ["en-US"], "en-US"),
+        ]
+        for count, (env, languages, accept) in enumerate(cases, start=1):
+            with self.subTest(env=env):
+                client = self.start_client(locale=env["LANG"], extra_env=env)
+                seen = self.wait_report("dcl", count)
+                self.assertEqual((seen["language"], seen["languages"]), (languages[0], languages))
+                self.assertEqual(seen["dateFormat"], languages[0])  # no RangeError
+                self.assertEqual(self.requests_for("/chat")[count - 1]["accept_language"], accept)
+                self.close_through_window_manager(client)
 
     def test_new_window_requests_open_nothing(self):
         client = self.start_client()

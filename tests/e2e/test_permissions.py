@@ -83,6 +83,27 @@ class PermissionsTest(ClientTest):
         wait_until(lambda: self.display.run("xdotool", "getactivewindow").strip() == str(self.client.window),
                    30, "the window to be active")
 
+        # Asked with no click, as a chat asks on connect: the same answer.
+        asked = self.act("ask-notification-now", "notification-asked-now")
+        self.assertEqual((asked["answer"], asked["called"], asked["after"]), ("granted", "granted", "granted"))
+
+    def test_a_flood_of_notifications_shows_a_few_and_the_client_still_answers(self):
+        self.start()
+        self.act("notification-burst", "notification-burst")
+        wait_until(lambda: self.service.notified, 30, "the first notifications")
+        refusal = {"cmd": "plugin:app|name", "ok": False, "value": "Command plugin:app|name not allowed by ACL"}
+        # An ordinary call right after: the chat page may call nothing.
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": None}]
+        self.assertEqual(self.act("bridge-probe", "bridge-results")["results"], [refusal])
+        self.assertLessEqual(len(self.service.notified), 30, "a few, not five thousand")
+        said = [line for line in self.client.output().splitlines() if "notification" in line]
+        self.assertLessEqual(len(said), 12, said[:20])
+        self.assertNotIn("CRITICAL", self.client.output())
+
+        # Nor anything bigger: a call 1 MiB + 1 byte big gets the same refusal.
+        self.server.recorder.bridge_calls = [{"cmd": "plugin:app|name", "args": "x" * (1024 * 1024 + 1)}]
+        self.assertEqual(self.act("bridge-probe", "bridge-results")["results"], [refusal])
+
     def test_devices_are_asked_for_once_a_run_and_a_frame_of_another_origin_gets_nothing(self):
         self.start()
         # Before anything is granted: a frame of another origin gets no

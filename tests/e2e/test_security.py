@@ -1,19 +1,59 @@
 """What a hostile chat page must not get in the real Linux client: the local
 origin by navigation or by another spelling of its host, the event listeners
-of a local document that was there before it, and a file written by a
-download nobody asked for.
+of a local document that was there before it, a file written by a download
+nobody asked for, and a debugger that the environment opens into the chat.
 
-Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
+Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages,
+and the production build (preset linux; ORVEL_PRODUCTION_CLIENT names it)."""
 
 import os
 import unittest
 
-from e2e_session import CHAT, ClientTest, Session
-from x11_session import drag_file_onto, wait_until
+from e2e_session import CHAT, ROOT, ClientTest, Session
+from x11_session import Client, drag_file_onto, wait_until
 
 SESSION = Session()
 setUpModule, tearDownModule = SESSION.start, SESSION.stop
 CANCELLED = "navigation cancelled"
+PRODUCTION_CLIENT = os.environ.get("ORVEL_PRODUCTION_CLIENT", os.path.join(ROOT, "build/linux/platform/linux/orvel"))
+INSPECTOR_PORT = 9223
+DEBUGGERS = {"WEBKIT_INSPECTOR_HTTP_SERVER": f"127.0.0.1:{INSPECTOR_PORT}",
+             "WEBKIT_INSPECTOR_SERVER": f"127.0.0.1:{INSPECTOR_PORT + 1}", "GTK_DEBUG": "interactive"}
+
+
+def listening_ports():
+    """The TCP ports something listens on in this network namespace."""
+    ports = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as sockets:
+            for line in sockets.read().splitlines()[1:]:
+                fields = line.split()
+                if fields[3] == "0A":  # LISTEN
+                    ports.add(int(fields[1].rsplit(":", 1)[1], 16))
+    return ports
+
+
+class DebuggerTest(ClientTest):
+    session = SESSION
+    data_prefix = "orvel-debugger-e2e-"
+
+    def test_the_environment_opens_a_debugger_in_the_dev_build_only(self):
+        before = listening_ports()
+        # The dev build keeps the variables: what the check below would see.
+        dev = self.start_client(extra_env=DEBUGGERS)
+        wait_until(lambda: INSPECTOR_PORT in listening_ports(), 60, "the dev build's remote inspector")
+        wait_until(lambda: len(self.display.visible_windows(dev.process.pid)) > 1, 60, "the GTK inspector")
+        dev.stop()
+
+        production = Client(PRODUCTION_CLIENT, self.display, self.data_root, extra_env=DEBUGGERS)
+        self.addCleanup(production.stop)
+        # Its chat service is out of reach here: by the time it says so, WebKit
+        # and a web process have started.
+        wait_until(lambda: "could not be reached" in production.output(), 60, "the production build's first load")
+        self.assertEqual(listening_ports() - before, set())
+        self.assertEqual(self.display.visible_windows(production.process.pid), [production.window])
+        for name in DEBUGGERS:
+            self.assertIn(f"orvel: {name} is ignored: this build opens no debugger", production.output())
 
 
 class SecurityTest(ClientTest):

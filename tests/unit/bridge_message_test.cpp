@@ -34,6 +34,7 @@ TEST(BridgeMessage, RefusesMalformedMistypedAndOversizedMessages) {
         R"({"id":1,"cmd":"c","args":null})",
         R"({"id":1,"cmd":"c","key":"k"})",
         R"({"cmd":"c","args":null,"key":"k"})",
+        R"({"id":1,"cmd":"c","args":null,"overLimit":1,"key":"k"})",
         "{\"id\":1,\"cmd\":\"\xff\",\"args\":null,\"key\":\"k\"}",  // invalid UTF-8
         R"({"id":1,"cmd":"c","args":)" + too_deep + R"(,"key":"k"})",
         R"({"id":1,"cmd":"c","args":")" + std::string(kMaxMessageBytes, 'x') + R"(","key":"k"})",

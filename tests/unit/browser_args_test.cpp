@@ -2,6 +2,7 @@
 
 #include "app_config.h"
 #include "shell/browser_args.h"
+#include "shell/debugger_variables.h"
 
 namespace orvel::shell {
 namespace {
@@ -46,6 +47,24 @@ TEST(BrowserArguments, ProxyAndOverrideRules) {
     replaced.additionalBrowserArgs = "--lang=vi";
     replaced.proxyUrl = parse_url("http://proxy.example:3128").value();
     EXPECT_EQ(browser_arguments(replaced).value(), "--lang=vi");  // nothing of the default part is kept
+}
+
+// What the trace names in an administrator's or user's added arguments.
+TEST(BrowserArguments, RemoteDebuggingSwitchesAreFound) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* arguments;
+        Names switches;
+    } cases[] = {
+        {"--remote-debugging-port=9222", {"--remote-debugging-port"}},
+        {"  --lang=vi\t-remote-debugging-pipe --remote-debugging-port=1 --remote-debugging-port=2",
+         {"-remote-debugging-pipe", "--remote-debugging-port"}},
+        {"\"--remote-debugging-address=0.0.0.0\"", {"--remote-debugging-address"}},
+        {kDefault, {}},
+        {"--no-remote-debugging-port --x=--remote-debugging-port", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(remote_debugging_switches(c.arguments), c.switches) << c.arguments;
 }
 
 }  // namespace

@@ -154,6 +154,30 @@ TEST_F(PageCallTest, CallsOverTheLimitsAreAnsweredWhenTheirEnvelopeCanBeRead) {
         EXPECT_NE(err.find("page message over limit"), std::string::npos) << err;
         EXPECT_EQ(err.find(kKey), std::string::npos);
     }
+    // The bridge script's own spelling: the arguments left in the page, the
+    // call marked. Admission first, and an admitted one never runs.
+    const struct {
+        const char* page;
+        const char* cmd;
+        std::string key;
+        std::optional<std::string> answer;
+    } marked[] = {
+        {kLocalPage, "plugin:app|version", kKey, limits},
+        {kChatPage, "plugin:app|version", kKey, "Command plugin:app|version not allowed by ACL"},
+        {kLocalPage, "plugin:window|start_dragging", kKey, "Command plugin:window|start_dragging not allowed by ACL"},
+        {kChatPage, "plugin:app|version", "not-the-key", std::nullopt},
+    };
+    for (const auto& c : marked) {
+        page.address_ = c.page;
+        ::testing::internal::CaptureStderr();
+        auto answer = handle_page_message(
+            *app, page, R"({"id":9,"cmd":")" + std::string(c.cmd) + R"(","args":null,"overLimit":true,"key":")" + c.key + "\"}");
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(answer.has_value(), c.answer.has_value()) << c.cmd;
+        if (answer) {
+            EXPECT_EQ(answer->value, *c.answer) << c.page << " " << c.cmd;
+        }
+    }
     // A transport that saw only the two ends of a message too big to read.
     const std::string whole = raw(8, "plugin:app|version", big_args, kKey);
     page.address_ = kLocalPage;

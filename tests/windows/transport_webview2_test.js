@@ -37,27 +37,37 @@ function frame(isTop) {
   window.listeners.forEach((l) => l({data: JSON.stringify({id: sent.id, ok: false, value: 'refused'})}));
   await assert.rejects(answered, (value) => value === 'refused');
 
-  // Calls the native side could not read are refused here, at once, and
-  // never sent: arguments that are not JSON, and messages over its limits.
+  // Arguments that are not JSON are refused here, at once, and never sent.
   const cyclic = {};
   cyclic.self = cyclic;
+  for (const args of [{a: cyclic}, {n: BigInt(1)}]) {
+    await assert.rejects(window.__ORVEL_BRIDGE__.invoke('plugin:path|join', args), (value) => /not JSON/.test(value));
+  }
+  assert.strictEqual(window.posted.length, 1, 'nothing that is not JSON was sent');
+  // A call over the native side's limits goes without its arguments, marked,
+  // so that the native side answers it by the caller's access.
   let deep = 0;
   for (let i = 0; i < 63; i++) deep = [deep];
-  const refusedHere = [
-    [{a: cyclic}, /not JSON/],
-    [{n: BigInt(1)}, /not JSON/],
-    [{text: 'x'.repeat(1024 * 1024)}, /over the bridge's limits/],
-    [{text: '\u00e9'.repeat(512 * 1024)}, /over the bridge's limits/],  // two bytes each in UTF-8
-    [[deep], /over the bridge's limits/],
-  ];
-  for (const [args, reason] of refusedHere) {
-    await assert.rejects(window.__ORVEL_BRIDGE__.invoke('plugin:path|join', args), (value) => reason.test(value));
+  const overLimits = [{text: 'x'.repeat(1024 * 1024)}, {text: '\u00e9'.repeat(512 * 1024)}, [deep]];
+  for (const args of overLimits) {
+    const call = window.__ORVEL_BRIDGE__.invoke('plugin:path|join', args);
+    const stub = window.posted[window.posted.length - 1];
+    assert.ok(stub.length < 200, 'the arguments stay in the page');
+    const marked = JSON.parse(stub);
+    assert.deepStrictEqual(marked, {id: marked.id, cmd: 'plugin:path|join', args: null, overLimit: true, key: 'k'.repeat(20)});
+    assert.ok(stub.endsWith(',"key":"' + 'k'.repeat(20) + '"}'), 'the key ends the message, as the native side reads it');
+    window.listeners.forEach((l) => l({data: JSON.stringify({id: marked.id, ok: false, value: 'Command plugin:path|join not allowed by ACL'})}));
+    await assert.rejects(call, (value) => value === 'Command plugin:path|join not allowed by ACL');
   }
-  assert.strictEqual(window.posted.length, 1, 'nothing over the limits was sent');
-  // Up to the limits it goes out: 63 levels inside the message's own object.
+  assert.strictEqual(window.posted.length, 4);
+  // A command name over the limits cannot be read there: refused here.
+  await assert.rejects(window.__ORVEL_BRIDGE__.invoke('x'.repeat(1024 * 1024), null), (value) => /over the bridge's limits/.test(value));
+  assert.strictEqual(window.posted.length, 4);
+  // Up to the limits the arguments go out: 63 levels inside the message's own object.
   window.__ORVEL_BRIDGE__.invoke('plugin:path|join', deep);
   window.__ORVEL_BRIDGE__.invoke('plugin:path|join', {text: 'x'.repeat(1024 * 1024 - 200)});
-  assert.strictEqual(window.posted.length, 3);
+  assert.strictEqual(window.posted.length, 6);
+  assert.ok(window.posted.slice(4).every((text) => !JSON.parse(text).overLimit));
 
   // The table of calls waiting for an answer is bounded: past it a call is
   // refused at once, and an answer makes room again.

@@ -26,7 +26,8 @@ ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-loc
            "bridge-probe", "bridge-wrong-key", "open-local-page", "frame-local-page", "frame-local-page-plain", "enter-local-page",
            "enter-local-page-other-form", "fetch-local-other-forms", "open-local-drop-listener", "arm-callbacks",
            "download", "download-burst", "open-menu-page", "open-soak-page", "incoming-message", "ask-microphone",
-           "ask-camera", "frame-asks", "ask-notification", "query-permissions"}
+           "ask-camera", "frame-asks", "ask-notification", "ask-notification-now", "query-permissions",
+           "notification-burst"}
 
 # A frame of another origin that asks for the devices and to notify, and
 # reports what it got.

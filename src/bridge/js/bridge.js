@@ -32,8 +32,9 @@
   var pendingCount = 0;
   var nextId = 1;
 
-  // The native side's limits, checked here too: a message it could not read
-  // would get no answer, so such a call is refused before it is sent.
+  // The native side's limits, checked here too: a call over them goes
+  // without its arguments, marked, and the native side answers it as the
+  // caller's access has it (a refusal, or the limits).
   var MAX_MESSAGE_BYTES = 1024 * 1024;
   var MAX_DEPTH = 64;
   // Calls waiting for an answer; beyond this a new call is refused at once.
@@ -50,6 +51,12 @@
       else bytes += 3;
     }
     return bytes;
+  }
+
+  // The walk is skipped when the length alone settles it: a UTF-16 unit is
+  // at most 3 bytes of UTF-8.
+  function tooLong(text) {
+    return text.length * 3 > MAX_MESSAGE_BYTES && utf8Length(text) > MAX_MESSAGE_BYTES;
   }
 
   // Depth of [ and { outside strings, counted as the native side counts it.
@@ -117,6 +124,9 @@
   // The message is put together as text: no page-defined toJSON ever sees
   // an object that holds the key. Returns the text, or { problem } when the
   // call cannot be sent.
+  function envelope(id, cmd, argsText, marks) {
+    return '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText + marks + ',"key":' + keyText + '}';
+  }
   var keyText = stringify(key);
   var repliesToEachMessage = !!transport.repliesToEachMessage;
   function messageText(id, cmd, args) {
@@ -127,12 +137,13 @@
       return { problem: 'the arguments of ' + StringCtor(cmd) + ' cannot be sent: they are not JSON (a cycle or a BigInt?)' };
     }
     if (argsText === undefined) argsText = 'null';
-    var text = '{"id":' + id + ',"cmd":' + stringify(StringCtor(cmd)) + ',"args":' + argsText + ',"key":' + keyText + '}';
-    // Both walks over the text are skipped when its size alone settles them:
-    // a UTF-16 unit is at most 3 bytes of UTF-8, and only the arguments can
-    // nest (the envelope adds one level).
-    if ((text.length * 3 > MAX_MESSAGE_BYTES && utf8Length(text) > MAX_MESSAGE_BYTES) ||
-        (argsText.length >= MAX_DEPTH && !nestingWithinLimit(text)))
+    var text = envelope(id, cmd, argsText, '');
+    // The nesting walk is skipped when the size alone settles it: only the
+    // arguments can nest (the envelope adds one level).
+    if (!tooLong(text) && !(argsText.length >= MAX_DEPTH && !nestingWithinLimit(text))) return text;
+    text = envelope(id, cmd, 'null', ',"overLimit":true');
+    // A command name over the limits is no command the native side could read.
+    if (tooLong(text))
       return { problem: 'the call is over the bridge\'s limits (' + MAX_MESSAGE_BYTES + ' bytes, ' + MAX_DEPTH +
           ' levels of nesting)' };
     return text;
