@@ -47,13 +47,9 @@ void on_window_destroyed(GtkWidget*, gpointer data) {
 
 Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebContextSource& web_context,
                                     GtkWindowLoop& loop) {
-    // The definition names no icon of its own: the context's default icon, if any.
-    GdkPixbuf* icon = nullptr;
-    if (app.default_window_icon) {
-        auto pixbuf = pixbuf_from_icon(*app.default_window_icon);
-        if (!pixbuf) return pixbuf.error();
-        icon = pixbuf.value();
-    }
+    // The definition names no icon of its own: the context's default icon, if
+    // any, at every size the desktop may show.
+    GList* icons = app.default_window_icon ? window_icon_list(*app.default_window_icon) : nullptr;
 
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(widget);
@@ -62,9 +58,9 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebC
     gtk_window_set_resizable(window, spec.resizable);
     gtk_window_set_default_size(window, static_cast<int>(spec.width), static_cast<int>(spec.height));
     apply_size_limits(window, spec);
-    if (icon) {
-        gtk_window_set_icon(window, icon);
-        g_object_unref(icon);
+    if (icons) {
+        gtk_window_set_icon_list(window, icons);
+        g_list_free_full(icons, g_object_unref);
     }
     if (spec.center) center_window(window, spec);
     if (spec.visible) {
