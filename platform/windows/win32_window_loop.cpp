@@ -25,7 +25,8 @@ struct Win32WindowLoop::WindowRecord {
     Win32WindowLoop* loop;
     std::string label;
     double min_width = 0, min_height = 0;  // logical pixels
-    HICON small_icon = nullptr;
+    std::optional<RgbaImage> logo;  // what the icons are drawn from at each DPI
+    WindowIcons icons;
     std::unique_ptr<webview2::WindowWebView> web_view;
     WindowMenu menu;
 };
@@ -82,11 +83,7 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
     record->min_height = spec.minHeight.value_or(0);
     product_name_ = app.product.name;
     product_version_ = app.product.version.to_string();
-    if (app.default_window_icon) {
-        auto icon = make_native_icon(*app.default_window_icon);
-        if (!icon) return icon.error();
-        record->small_icon = icon.value();
-    }
+    record->logo = app.default_window_icon;
 
     DWORD style = window_style(spec), ex_style = 0;
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
@@ -99,14 +96,12 @@ Result<void> Win32WindowLoop::create_window(App& app, const WindowSpec& spec) {
                                 nullptr, nullptr, GetModuleHandleW(nullptr), record.get());
     if (!hwnd) {
         DWORD error = GetLastError();
-        if (record->small_icon) DestroyIcon(record->small_icon);
         return make_error("os error", describe_os_error(error));
     }
     record.release();  // the window owns it; WM_NCDESTROY frees it
     windows_[spec.label] = hwnd;
     auto* created = reinterpret_cast<WindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (created->small_icon)
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(created->small_icon));
+    if (created->logo) apply_window_icons(hwnd, *created->logo, created->icons);
     if (spec.visible) ShowWindow(hwnd, spec.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
     if (spec.focus) SetForegroundWindow(hwnd);
 
@@ -188,6 +183,7 @@ LRESULT CALLBACK Win32WindowLoop::window_proc(HWND hwnd, UINT message, WPARAM wp
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (record->logo) apply_window_icons(hwnd, *record->logo, record->icons);
         return 0;
     }
     case WM_COMMAND:
@@ -207,7 +203,6 @@ LRESULT CALLBACK Win32WindowLoop::window_proc(HWND hwnd, UINT message, WPARAM wp
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        if (record->small_icon) DestroyIcon(record->small_icon);
         delete record;
         break;
     default:

@@ -94,6 +94,11 @@ class VirtualDisplay:
                 "width": field("Width"), "height": field("Height"),
                 "frame": tuple(extents) if len(extents) == 4 else None}
 
+    def icon_sizes(self, window):
+        """The (width, height) of every picture in _NET_WM_ICON, in order."""
+        found = re.findall(r"Icon \((\d+) x (\d+)\)", self.property(window, "_NET_WM_ICON"))
+        return [(int(w), int(h)) for w, h in found]
+
     def min_size(self, window):
         match = re.search(r"program specified minimum size: (\d+) by (\d+)", self.property(window, "WM_NORMAL_HINTS"))
         return (int(match.group(1)), int(match.group(2))) if match else None

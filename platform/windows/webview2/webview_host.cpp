@@ -246,6 +246,10 @@ Result<void> WebViewHost::navigate(const std::wstring& address) {
     return {};
 }
 
+void WebViewHost::navigate_to_string(const std::wstring& html) {
+    if (webview_) trace_step(L"NavigateToString", webview_->table()->NavigateToString(webview_.get(), html.c_str()));
+}
+
 void WebViewHost::show() {
     if (!controller_) return;
     controller_->table()->put_IsVisible(controller_.get(), TRUE);

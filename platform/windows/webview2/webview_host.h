@@ -77,6 +77,8 @@ public:
 
     // Starts a top-level navigation.
     Result<void> navigate(const std::wstring& address);
+    // Shows a document of the shell's own, of an opaque origin.
+    void navigate_to_string(const std::wstring& html);
     // Shows the web view, and gives it the focus when the setup asks.
     void show();
     // Loads the document shown again.

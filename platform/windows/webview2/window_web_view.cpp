@@ -127,6 +127,17 @@ void WindowWebView::cancel_timer(shell::SessionTimer) {
 
 void WindowWebView::note(std::string_view line) { trace_note(to_wide(line).c_str()); }
 
+// A string document has an opaque origin: neither the chat service's
+// storage nor the local host's answers are its own.
+void WindowWebView::show_offline_page(const std::string&, const std::string& html) {
+    if (host_) host_->navigate_to_string(to_wide(html));
+}
+
+void WindowWebView::check_connection(const std::string& host, std::uint16_t port) {
+    if (!connection_check_.start(host, port, [this](bool reachable) { session_.connection_checked(reachable); }))
+        session_.connection_checked(false);
+}
+
 // Asked for inside the runtime's permission event, where no modal dialog
 // may run: shown once that event has returned. With no web view left to
 // answer for, the request is refused at once.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "connection_check.h"
 #include "result.h"
 #include "webview_host.h"
 #include "shell/web_view_session.h"
@@ -49,6 +50,8 @@ public:
     void start_timer(shell::SessionTimer timer, std::chrono::milliseconds delay) override;
     void cancel_timer(shell::SessionTimer timer) override;
     void note(std::string_view line) override;
+    void show_offline_page(const std::string& address, const std::string& html) override;
+    void check_connection(const std::string& host, std::uint16_t port) override;
     void show_permission_prompt(const shell::PermissionPrompt& prompt) override;
     shell::WindowQueries& window() override { return queries_; }
     // The web view fills the window's client area.
@@ -65,6 +68,7 @@ private:
     Win32WindowQueries queries_;
     shell::WebViewSession session_;
     std::unique_ptr<WebViewHost> host_;
+    ConnectionCheck connection_check_;
     std::optional<Error> navigation_failure_;  // of the last load, when it could not start
     // False once this is destroyed: a prompt's modal loop may see the window close.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
