@@ -113,6 +113,14 @@ class VirtualDisplay:
         """The window with its frame, as a PNG at `path`."""
         self.run("import", "-frame", "-window", str(window), path)
 
+    def copied_text(self, window):
+        """What the user gets by selecting all of the window's page and copying it."""
+        self.run("xdotool", "windowactivate", "--sync", str(window))
+        self.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+        read = ("import gi; gi.require_version('Gtk', '3.0'); from gi.repository import Gtk, Gdk; "
+                "print(Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text() or '')")
+        return self.run("/usr/bin/python3", "-c", read)
+
     def close(self, window):
         """Asks the window manager to close the window, as its close button does."""
         self.run("wmctrl", "-i", "-c", hex(window))

@@ -69,7 +69,7 @@ TEST_F(MainWindow, CarriesTheLogoAsBigAndSmallIconsAtItsDpi) {
     EXPECT_FALSE(GetClassLongPtrW(hwnd, GCLP_HICON));
     const SIZE sizes = window_icon_sizes(window_dpi(hwnd));
     for (auto [kind, size] : {std::pair{ICON_BIG, sizes.cx}, std::pair{ICON_SMALL, sizes.cy}}) {
-        auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, kind, 0));
+        auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, static_cast<WPARAM>(kind), 0));
         ASSERT_TRUE(icon) << kind;
         auto pixels = read_icon_pixels(icon, size, size);
         ASSERT_TRUE(pixels) << kind;

@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""How soon the chat page returns once the chat service answers again: this
+client (cheap connection checks every 3 s that reload once one passes)
+against a build of today's schedule (reloads 2, 4, 8, 16, 32, 60 s apart),
+in the same run.
+
+Each run starts a client with no server listening, waits for its first
+failed load, keeps the service down for one of a fixed set of outage
+lengths, starts the dev chat server, and times the server's start to the
+chat page's DOMContentLoaded beacon. Clients alternate run by run; the
+figure is each client's median and the ratio of the medians.
+
+    unshare -n sh -c 'ip link set lo up && python3 bench/offline_return.py \\
+        --baseline /path/to/baseline/build/linux-dev/platform/linux/orvel'
+
+The baseline is a linux-dev build of the commit before the offline page
+(e.g. from `git archive <commit> | tar -x -C DIR`); --client defaults to
+this tree's linux-dev build."""
+
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import dev_certs  # noqa: E402
+from devserver import DevServer  # noqa: E402
+from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
+
+PORT = 47443
+# Seconds the service stays down after the first failed load: spread over
+# today's back-off so that no one phase of either schedule decides.
+OUTAGES = (3, 5, 7, 10, 13, 17, 21, 26)
+
+
+def one_run(binary, display, certs, outage):
+    data_root = tempfile.mkdtemp(prefix="orvel-offline-bench-")
+    client = Client(binary, display, data_root)
+    try:
+        wait_until(lambda: "could not be reached" in client.output(), 60, "the first failed load")
+        time.sleep(outage)
+        server = DevServer(PORT, certs).start()
+        try:
+            up = time.monotonic()
+            while not server.recorder.records("dcl"):
+                if time.monotonic() - up > 120:
+                    raise AssertionError("the chat page did not return within 120 s")
+                time.sleep(0.02)
+            return time.monotonic() - up
+        finally:
+            server.stop()
+    finally:
+        client.stop()
+        shutil.rmtree(data_root, True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--client", default=os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+    parser.add_argument("--baseline", required=True, help="a linux-dev client with today's retry schedule")
+    parser.add_argument("--certs", default=os.path.join(ROOT, "build/linux-dev/dev-certs"))
+    args = parser.parse_args()
+    dev_certs.ensure_certs(args.certs)
+    display = VirtualDisplay()
+    times = {"offline checks": [], "today's schedule": []}
+    try:
+        for outage in OUTAGES:
+            for name, binary in (("offline checks", args.client), ("today's schedule", args.baseline)):
+                seconds = one_run(binary, display, args.certs, outage)
+                times[name].append(seconds)
+                print(f"  {name:17} outage {outage:2} s: back {seconds:5.2f} s after the service", file=sys.stderr)
+    finally:
+        display.stop()
+    new, old = (statistics.median(times[k]) for k in ("offline checks", "today's schedule"))
+    print(f"| chat page back after the service answers (median of {len(OUTAGES)}) | {new:.2f} s | {old:.2f} s | "
+          f"{new / old:.2f} |")
+
+
+if __name__ == "__main__":
+    main()
