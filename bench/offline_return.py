@@ -65,12 +65,14 @@ def main():
     parser.add_argument("--client", default=os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
     parser.add_argument("--baseline", required=True, help="a linux-dev client with today's retry schedule")
     parser.add_argument("--certs", default=os.path.join(ROOT, "build/linux-dev/dev-certs"))
+    parser.add_argument("--outages", type=lambda text: [int(v) for v in text.split(",")], default=list(OUTAGES),
+                        help="comma-separated outage lengths in seconds")
     args = parser.parse_args()
     dev_certs.ensure_certs(args.certs)
     display = VirtualDisplay()
     times = {"offline checks": [], "today's schedule": []}
     try:
-        for outage in OUTAGES:
+        for outage in args.outages:
             for name, binary in (("offline checks", args.client), ("today's schedule", args.baseline)):
                 seconds = one_run(binary, display, args.certs, outage)
                 times[name].append(seconds)
@@ -78,7 +80,7 @@ def main():
     finally:
         display.stop()
     new, old = (statistics.median(times[k]) for k in ("offline checks", "today's schedule"))
-    print(f"| chat page back after the service answers (median of {len(OUTAGES)}) | {new:.2f} s | {old:.2f} s | "
+    print(f"| chat page back after the service answers (median of {len(args.outages)}) | {new:.2f} s | {old:.2f} s | "
           f"{new / old:.2f} |")
 
 
