@@ -96,7 +96,9 @@ class VirtualDisplay:
 
     def icon_sizes(self, window):
         """The (width, height) of every picture in _NET_WM_ICON, in order."""
-        found = re.findall(r"Icon \((\d+) x (\d+)\)", self.property(window, "_NET_WM_ICON"))
+        # xprop reads at most about 500 kB of a property unless told more.
+        listing = self.run("xprop", "-len", "4000000", "-id", str(window), "_NET_WM_ICON")
+        found = re.findall(r"Icon \((\d+) x (\d+)\)", listing)
         return [(int(w), int(h)) for w, h in found]
 
     def min_size(self, window):
