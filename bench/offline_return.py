@@ -41,22 +41,23 @@ OUTAGES = (3, 5, 7, 10, 13, 17, 21, 26)
 
 def one_run(binary, display, certs, outage):
     data_root = tempfile.mkdtemp(prefix="orvel-offline-bench-")
-    client = Client(binary, display, data_root)
+    client, server = Client(binary, display, data_root), None
     try:
         wait_until(lambda: "could not be reached" in client.output(), 60, "the first failed load")
         time.sleep(outage)
         server = DevServer(PORT, certs).start()
-        try:
-            up = time.monotonic()
-            while not server.recorder.records("dcl"):
-                if time.monotonic() - up > 120:
-                    raise AssertionError("the chat page did not return within 120 s")
-                time.sleep(0.02)
-            return time.monotonic() - up
-        finally:
-            server.stop()
+        up = time.monotonic()
+        while not server.recorder.records("dcl"):
+            if time.monotonic() - up > 40:
+                raise AssertionError("the chat page did not return within 40 s:\n" + client.output()[-3000:])
+            time.sleep(0.02)
+        return time.monotonic() - up
     finally:
+        # The client first: a server stopped while a client holds a
+        # connection keeps its port, and the next client's load would hang.
         client.stop()
+        if server:
+            server.stop()
         shutil.rmtree(data_root, True)
 
 
