@@ -75,7 +75,16 @@ def main():
     try:
         for outage in args.outages:
             for name, binary in (("offline checks", args.client), ("today's schedule", args.baseline)):
-                seconds = one_run(binary, display, args.certs, outage)
+                for attempt in range(5):
+                    try:
+                        seconds = one_run(binary, display, args.certs, outage)
+                        break
+                    except AssertionError as failure:
+                        # A loaded machine sometimes fails WebKit's start of a
+                        # sandboxed web process, which ends the client: run again.
+                        print(f"  {name}: run failed, again ({str(failure).splitlines()[-1]})", file=sys.stderr)
+                else:
+                    raise AssertionError(f"{name}: five runs failed at outage {outage} s")
                 times[name].append(seconds)
                 print(f"  {name:17} outage {outage:2} s: back {seconds:5.2f} s after the service", file=sys.stderr)
     finally:
