@@ -39,6 +39,14 @@ PORT = 47443
 OUTAGES = (3, 5, 7, 10, 13, 17, 21, 26)
 
 
+def zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
 def one_run(binary, display, certs, outage):
     data_root = tempfile.mkdtemp(prefix="orvel-offline-bench-")
     client, server = Client(binary, display, data_root), None
@@ -55,7 +63,18 @@ def one_run(binary, display, certs, outage):
     finally:
         # The client first: a server stopped while a client holds a
         # connection keeps its port, and the next client's load would hang.
+        helpers = [pid for pid, _ in client.descendants()]
+        client.process.terminate()  # SIGTERM: the client ends its WebKit processes itself
+        try:
+            client.process.wait(15)
+        except Exception:
+            pass
         client.stop()
+        # The next client starts only once this one's sandboxed helpers are
+        # gone: on a busy machine a new sandbox beside dying ones may fail.
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline and any(os.path.exists(f"/proc/{pid}") and not zombie(pid) for pid in helpers):
+            time.sleep(0.1)
         if server:
             server.stop()
         shutil.rmtree(data_root, True)
