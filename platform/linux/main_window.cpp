@@ -75,12 +75,8 @@ private:
 Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::WindowPlan& plan,
                                                               shell::WindowReports& reports,
                                                               const WebContextSource& web_context) {
-    GdkPixbuf* icon = nullptr;
-    if (plan.icon) {
-        auto pixbuf = pixbuf_from_icon(*plan.icon);
-        if (!pixbuf) return pixbuf.error();
-        icon = pixbuf.value();
-    }
+    // At every size the desktop may show.
+    GList* icons = plan.icon ? window_icon_list(*plan.icon) : nullptr;
 
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(widget);
@@ -89,9 +85,9 @@ Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::Windo
     gtk_window_set_resizable(window, plan.resizable);
     gtk_window_set_default_size(window, static_cast<int>(plan.width), static_cast<int>(plan.height));
     apply_size_limits(window, plan.limits);
-    if (icon) {
-        gtk_window_set_icon(window, icon);
-        g_object_unref(icon);
+    if (icons) {
+        gtk_window_set_icon_list(window, icons);
+        g_list_free_full(icons, g_object_unref);
     }
     if (plan.center) center_window(window, plan);
     if (plan.visible) {

@@ -67,7 +67,7 @@ Platform native_platform() {
         .run_on_thread = run_on_thread,
         // gdk-pixbuf needs no display, so this is safe on the start-up thread.
         .load_default_window_icon =
-            [] { return linux_shell::decode_window_icon(linux_shell::embedded_logo_png(), linux_shell::kWindowIconSize); },
+            [] { return linux_shell::decode_window_icon(linux_shell::embedded_logo_png()); },
         .create_window_loop = linux_shell::GtkWindowLoop::create,
         .decode_image = linux_shell::decode_image,
     };

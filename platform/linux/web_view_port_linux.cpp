@@ -76,6 +76,18 @@ void WebKitViewPort::note(std::string_view line) {
     write_note(line);
 }
 
+// In place of the failed load, as WebKit's own error page is, so the back
+// list stays right. No base address: the document has an opaque origin,
+// neither the chat service's nor the local one.
+void WebKitViewPort::show_offline_page(const std::string& address, const std::string& html) {
+    offline_page_shown = true;
+    webkit_web_view_load_alternate_html(view_, html.c_str(), address.c_str(), nullptr);
+}
+
+void WebKitViewPort::check_connection(const std::string& host, std::uint16_t port) {
+    connection_check_.start(host, port, [this](bool reachable) { session_.connection_checked(reachable); });
+}
+
 void WebKitViewPort::show_permission_prompt(const shell::PermissionPrompt& prompt) {
     if (prompt_dialog_)
         g_object_remove_weak_pointer(G_OBJECT(prompt_dialog_), reinterpret_cast<gpointer*>(&prompt_dialog_));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "connection_check.h"
 #include "gtk_window_queries.h"
 #include "shell/web_view_session.h"
 #include "shell/window_loop.h"
@@ -36,6 +37,8 @@ public:
     void start_timer(shell::SessionTimer timer, std::chrono::milliseconds delay) override;
     void cancel_timer(shell::SessionTimer timer) override;
     void note(std::string_view line) override;
+    void show_offline_page(const std::string& address, const std::string& html) override;
+    void check_connection(const std::string& host, std::uint16_t port) override;
     void show_permission_prompt(const shell::PermissionPrompt& prompt) override;
     shell::WindowQueries& window() override { return window_; }
     shell::PhysicalPoint position() const override;
@@ -43,6 +46,9 @@ public:
 
     // Set while the current load met a certificate that was not trusted.
     bool certificate_refused = false;
+    // Set when the session showed its offline page for a failed load, in
+    // place of WebKit's error page.
+    bool offline_page_shown = false;
 
 private:
     static gboolean on_timer(gpointer data);
@@ -50,6 +56,7 @@ private:
     WebKitWebView* view_;
     GtkWindowQueries window_;
     std::map<shell::SessionTimer, guint> timers_;
+    ConnectionCheck connection_check_;
     GtkWidget* prompt_dialog_ = nullptr;  // the open permission prompt; cleared when it goes
     std::unique_ptr<shell::WebViewSession> session_;  // last: its page closes before the rest goes
 };

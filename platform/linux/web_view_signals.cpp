@@ -70,8 +70,9 @@ gboolean on_tls_errors(WebKitWebView* view, const gchar* failing_uri, GTlsCertif
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, const gchar* failing_uri, GError* error, gpointer data) {
     WebKitViewPort& port = port_of(data);
     const shell::LoadFailure failure = port.certificate_refused ? shell::LoadFailure::certificate : load_failure_of(error);
+    port.offline_page_shown = false;
     port.session().load_failed(failing_uri ? failing_uri : "", failure, error->message);
-    return FALSE;  // WebKit shows its error page meanwhile
+    return port.offline_page_shown ? TRUE : FALSE;  // else WebKit shows its own error page
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

@@ -1,8 +1,8 @@
 #include "window_icon.h"
 
+#include "icon/icon_scaling.h"
 #include "pixbuf_loading.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace orvel::linux_shell {
@@ -17,26 +17,23 @@ struct PixbufRef {
 
 }  // namespace
 
-std::optional<RgbaImage> decode_window_icon(std::span<const std::uint8_t> png, int size) {
-    if (png.empty() || size <= 0) return std::nullopt;
+std::optional<RgbaImage> decode_window_icon(std::span<const std::uint8_t> png) {
+    if (png.empty()) return std::nullopt;
 
     PixbufRef decoded{load_complete_pixbuf(png, "png")};
     if (!decoded.pixbuf) return std::nullopt;
 
-    // Every picture becomes 8-bit RGBA first, so the scaled copy has an alpha channel too.
-    PixbufRef with_alpha{gdk_pixbuf_add_alpha(decoded.pixbuf, FALSE, 0, 0, 0)};
-    if (!with_alpha.pixbuf) return std::nullopt;
-    PixbufRef scaled{gdk_pixbuf_scale_simple(with_alpha.pixbuf, size, size, GDK_INTERP_HYPER)};
-    if (!scaled.pixbuf || gdk_pixbuf_get_n_channels(scaled.pixbuf) != 4 ||
-        gdk_pixbuf_get_bits_per_sample(scaled.pixbuf) != 8)
+    // Every picture becomes 8-bit RGBA, so an opaque one has an alpha channel too.
+    PixbufRef rgba{gdk_pixbuf_add_alpha(decoded.pixbuf, FALSE, 0, 0, 0)};
+    if (!rgba.pixbuf || gdk_pixbuf_get_n_channels(rgba.pixbuf) != 4 || gdk_pixbuf_get_bits_per_sample(rgba.pixbuf) != 8)
         return std::nullopt;
 
     RgbaImage image;
-    image.width = static_cast<std::uint32_t>(size);
-    image.height = static_cast<std::uint32_t>(size);
+    image.width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(rgba.pixbuf));
+    image.height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(rgba.pixbuf));
     image.pixels.resize(std::size_t{image.width} * image.height * 4);
-    const guint8* src = gdk_pixbuf_read_pixels(scaled.pixbuf);
-    auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(scaled.pixbuf));
+    const guint8* src = gdk_pixbuf_read_pixels(rgba.pixbuf);
+    auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(rgba.pixbuf));
     std::size_t row_bytes = std::size_t{image.width} * 4;
     for (std::uint32_t y = 0; y < image.height; ++y)
         std::memcpy(image.pixels.data() + y * row_bytes, src + y * stride, row_bytes);
@@ -53,6 +50,13 @@ Result<GdkPixbuf*> pixbuf_from_icon(const RgbaImage& image) {
     g_bytes_unref(bytes);
     if (!pixbuf) return make_error(ErrorKind::icon, "the icon could not be turned into a pixbuf");
     return pixbuf;
+}
+
+GList* window_icon_list(const RgbaImage& source) {
+    GList* list = nullptr;
+    for (const RgbaImage& icon : icon::icon_set({&source, 1}, icon::kWindowIconSizes))
+        if (auto pixbuf = pixbuf_from_icon(icon)) list = g_list_append(list, pixbuf.value());
+    return list;
 }
 
 }  // namespace orvel::linux_shell

@@ -22,7 +22,8 @@ constexpr const wchar_t* kWindowClass = L"orvel-window";
 struct WindowRecord {
     shell::WindowReports& reports;
     double min_width = 0, min_height = 0;  // logical pixels
-    HICON small_icon = nullptr;
+    std::optional<RgbaImage> logo;  // what the icons are drawn from at each DPI
+    WindowIcons icons;
     std::unique_ptr<webview2::WebViewAdapter> web_view;
     WindowMenu menu;
     bool* destroyed = nullptr;  // the host's handle on the window, while it has one
@@ -87,6 +88,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (record->logo) apply_window_icons(hwnd, *record->logo, record->icons);
         return 0;
     }
     case WM_COMMAND:
@@ -109,7 +111,6 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        if (record->small_icon) DestroyIcon(record->small_icon);
         delete record;
         break;
     default:
@@ -154,14 +155,10 @@ void Win32WindowLoop::exit(int code) { PostQuitMessage(code); }
 
 Result<std::unique_ptr<shell::NativeWindow>> Win32WindowLoop::open_window(const shell::WindowPlan& plan,
                                                                           shell::WindowReports& reports) {
-    std::unique_ptr<WindowRecord> record(new WindowRecord{.reports = reports, .web_view = {}, .menu = {}});
+    std::unique_ptr<WindowRecord> record(
+        new WindowRecord{.reports = reports, .logo = plan.icon, .icons = {}, .web_view = {}, .menu = {}});
     record->min_width = plan.limits.min_width.value_or(0);
     record->min_height = plan.limits.min_height.value_or(0);
-    if (plan.icon) {
-        auto icon = make_native_icon(*plan.icon);
-        if (!icon) return icon.error();
-        record->small_icon = icon.value();
-    }
 
     DWORD style = window_style(plan), ex_style = 0;
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
@@ -172,16 +169,11 @@ Result<std::unique_ptr<shell::NativeWindow>> Win32WindowLoop::open_window(const 
 
     HWND hwnd = CreateWindowExW(ex_style, kWindowClass, to_wide(plan.title).c_str(), style, x, y, width, height,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), record.get());
-    if (!hwnd) {
-        DWORD error = GetLastError();
-        if (record->small_icon) DestroyIcon(record->small_icon);
-        return make_error(ErrorKind::os, describe_os_error(error));
-    }
+    if (!hwnd) return make_error(ErrorKind::os, describe_os_error(GetLastError()));
     record.release();  // the window owns it; WM_NCDESTROY frees it
     auto native = std::make_unique<Win32NativeWindow>(hwnd);
     WindowRecord* created = record_of(hwnd);
-    if (created->small_icon)
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(created->small_icon));
+    if (created->logo) apply_window_icons(hwnd, *created->logo, created->icons);
     if (plan.visible) ShowWindow(hwnd, plan.focus ? SW_SHOW : SW_SHOWNOACTIVATE);
     if (plan.focus) SetForegroundWindow(hwnd);
 

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "dib_format.h"
+#include "dpi.h"
 #include "icon/icon_pixels.h"
+#include "icon/icon_scaling.h"
 #include "os_error.h"
+#include "system_function.h"
 
 namespace orvel::win {
 namespace {
@@ -51,17 +54,47 @@ std::optional<RgbaImage> read_icon_pixels(HICON icon, int width, int height) {
 }
 
 std::optional<RgbaImage> load_default_window_icon() {
-    // Asked before the process is DPI-aware, so these are the 96-DPI metrics.
-    int width = GetSystemMetrics(SM_CXICON);
-    int height = GetSystemMetrics(SM_CYICON);
-    if (width <= 0) width = 32;
-    if (height <= 0) height = 32;
     auto icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kGroupIconId), IMAGE_ICON, width, height, 0));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kGroupIconId), IMAGE_ICON, kLogoSize, kLogoSize, 0));
     if (!icon) return std::nullopt;
-    auto image = read_icon_pixels(icon, width, height);
+    auto image = read_icon_pixels(icon, kLogoSize, kLogoSize);
     DestroyIcon(icon);
     return image;
+}
+
+WindowIcons::~WindowIcons() {
+    if (big) DestroyIcon(big);
+    if (small) DestroyIcon(small);
+}
+
+SIZE window_icon_sizes(UINT dpi) {
+    using Fn = int(WINAPI*)(int, UINT);
+    static const auto for_dpi = system_function<Fn>(L"user32.dll", "GetSystemMetricsForDpi");
+    // Before Windows 10 1607: the 96-DPI metrics, scaled.
+    const auto metric = [&](int index, int fallback) {
+        int value = for_dpi ? for_dpi(index, dpi) : MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
+        return value > 0 ? value : MulDiv(fallback, static_cast<int>(dpi), 96);
+    };
+    return SIZE{metric(SM_CXICON, 32), metric(SM_CXSMICON, 16)};
+}
+
+void apply_window_icons(HWND window, const RgbaImage& logo, WindowIcons& icons) {
+    const SIZE sizes = window_icon_sizes(window_dpi(window));
+    const auto native = [&](LONG size) -> HICON {
+        auto icon = make_native_icon(icon::scaled_icon(logo, static_cast<std::uint32_t>(size)));
+        return icon ? icon.value() : nullptr;
+    };
+    HICON big = native(sizes.cx), small = native(sizes.cy);
+    if (!big || !small) {
+        if (big) DestroyIcon(big);
+        if (small) DestroyIcon(small);
+        return;  // the window keeps the icons it has
+    }
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (icons.big) DestroyIcon(icons.big);
+    if (icons.small) DestroyIcon(icons.small);
+    icons.big = big, icons.small = small;
 }
 
 Result<HICON> make_native_icon(const RgbaImage& image) {

@@ -13,4 +13,10 @@ std::chrono::seconds RetrySchedule::next_delay() {
     return delay < kLongest ? delay : kLongest;
 }
 
+std::chrono::seconds CheckSchedule::next_delay() {
+    const auto delay = period();
+    if (checks_ < kQuickChecks) ++checks_;
+    return delay;
+}
+
 }  // namespace orvel::shell

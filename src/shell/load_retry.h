@@ -18,7 +18,9 @@ enum class LoadFailure {
 
 bool retries(LoadFailure failure);
 
-// Waits 2, 4, 8 ... s, never more than 60 s; starts over once a load succeeds.
+// Between reloads that fail although a connection check passed (the service
+// takes connections but does not serve the page): 2, 4, 8 ... s, never more
+// than 60 s; starts over once a load succeeds.
 class RetrySchedule {
 public:
     static constexpr std::chrono::seconds kFirst{2};
@@ -30,6 +32,27 @@ public:
 
 private:
     unsigned attempts_ = 0;
+};
+
+// While the chat service cannot be reached: the waits between cheap
+// connection checks, which reload the page only once one passes. Every 3 s
+// for about five minutes, then every 15 s, so that a long outage costs the
+// service one connection a client every 15 s; starts over once a load
+// succeeds.
+class CheckSchedule {
+public:
+    static constexpr std::chrono::seconds kQuick{3};
+    static constexpr std::chrono::seconds kSlow{15};
+    static constexpr unsigned kQuickChecks = 100;
+
+    // The wait before the next check.
+    std::chrono::seconds next_delay();
+    // The wait between the checks after that one.
+    std::chrono::seconds period() const { return checks_ < kQuickChecks ? kQuick : kSlow; }
+    void reset() { checks_ = 0; }
+
+private:
+    unsigned checks_ = 0;
 };
 
 }  // namespace orvel::shell

@@ -29,7 +29,8 @@ struct Platform {
     // Creates a thread, runs `job` on it and joins it. Fails only when the
     // thread cannot be created; the error's detail is the OS description.
     std::function<Result<void>(const ThreadOptions&, std::function<void()> job)> run_on_thread;
-    // The executable's own icon at the system's icon size, or absent.
+    // The logo at the largest size the executable holds, or absent; each
+    // window scales it to the sizes it shows (icon/icon_scaling.h).
     std::function<std::optional<RgbaImage>()> load_default_window_icon;
     // Creates the window loop; also makes the process DPI-aware and records
     // whether a web view runtime is present.

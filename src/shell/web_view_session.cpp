@@ -1,11 +1,13 @@
 #include "shell/web_view_session.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app.h"
 #include "bridge/page_call.h"
 #include "bridge/page_lifecycle.h"
 #include "shell/navigation_guard.h"
+#include "shell/offline_page.h"
 #include "shell/window_origin.h"
 #include "url.h"
 #include "window_spec.h"
@@ -29,6 +31,20 @@ const char* gone_text(ContentGone why) {
     return "the web content process crashed";
 }
 
+// What the offline page's document counts as: no origin the shell serves or
+// grants anything to.
+constexpr std::string_view kOfflinePageAddress = "about:blank";
+
+std::uint16_t port_of(const Url& url) {
+    if (url.port) return *url.port;
+    return url.scheme == "http" ? 80 : 443;
+}
+
+std::string bare_host(std::string host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
+
 }  // namespace
 
 WebViewSession::WebViewSession(App& app, const WindowSpec& spec, WebViewPort& port, SessionOptions options)
@@ -47,13 +63,18 @@ WebViewSession::WebViewSession(App& app, const WindowSpec& spec, WebViewPort& po
       dropped_notifications_([this](std::string_view line) { port_.note(line); }, options_.clock,
                              "%llu more dropped notifications were not logged") {
     // Only the chat service's own pages are loaded again when unreachable.
-    if (const auto* web = std::get_if<WebAddress>(&spec.url)) chat_origin_ = web->url.origin();
+    if (const auto* web = std::get_if<WebAddress>(&spec.url)) {
+        chat_origin_ = web->url.origin();
+        chat_host_ = bare_host(web->url.host);
+        chat_port_ = port_of(web->url);
+    }
     bridge::page_opened(app_, *this);
 }
 
 WebViewSession::~WebViewSession() { bridge::page_closed(app_, *this); }
 
 void WebViewSession::load_as_shell(const std::string& address) {
+    offline_commit_ = false;
     shell_load_ = address;
     port_.load(address);
 }
@@ -66,6 +87,12 @@ bool WebViewSession::may_navigate(const NavigationStart& navigation, bool by_she
 
 bool WebViewSession::navigation_starting(const NavigationStart& navigation) {
     bool by_shell = false;
+    // The offline page's own load, where the toolkit asks about it (by the
+    // failed address, or as about:blank): the shell's doing.
+    if (navigation.frame != NavigationStart::Frame::child && offline_commit_ && !retry_address_.empty() &&
+        (navigation.target == retry_address_ || navigation.target == kOfflinePageAddress))
+        return true;
+    if (navigation.frame != NavigationStart::Frame::child) offline_commit_ = false;
     if (navigation.frame != NavigationStart::Frame::child && shell_load_) {
         // The shell's load is the next top-frame navigation; a redirect of
         // it is the server's doing, not the shell's.
@@ -81,10 +108,12 @@ bool WebViewSession::navigation_starting(const NavigationStart& navigation) {
                             : "a frame of a page that is not local may not load the local origin; navigation cancelled");
         return false;
     }
-    // The page went elsewhere: a waiting retry would take it back.
-    if (navigation.frame == NavigationStart::Frame::top && !by_shell && !retry_address_.empty() &&
-        navigation.target != retry_address_)
+    // The page went elsewhere, or its "Try again" loads the address now: a
+    // waiting check would load it once more.
+    if (navigation.frame != NavigationStart::Frame::child && !by_shell && !retry_address_.empty()) {
+        reload_after_check_ = false;
         cancel_retry();
+    }
     return true;
 }
 
@@ -100,23 +129,40 @@ void WebViewSession::document_committed(std::string_view address) {
     // A renderer that commits a document answers.
     responsiveness_changed(true);
     // Until now the calls still came from the document that was there before.
-    committed_ = address;
+    // The offline page is no document of the address it stands in for.
+    committed_ = offline_commit_ ? std::string(kOfflinePageAddress) : std::string(address);
+    offline_commit_ = false;
     bridge::document_committed(app_, *this);
 }
 
 void WebViewSession::load_failed(std::string_view address, LoadFailure failure, std::string_view detail) {
     if (!retries(failure) || !chat_origin_ || origin_of_address(address) != chat_origin_) return;
-    const auto delay = retry_schedule_.next_delay();
-    port_.note("the chat service could not be reached (" + std::string(detail) + "); trying again in " +
+    // A load after a passing check failed too: the service takes connections
+    // but does not serve the page, so reloads back off.
+    const auto delay = reload_after_check_ ? std::max(CheckSchedule::kQuick, retry_schedule_.next_delay())
+                                           : check_schedule_.next_delay();
+    reload_after_check_ = false;
+    port_.note("the chat service could not be reached (" + std::string(detail) + "); checking again in " +
                std::to_string(delay.count()) + " s");
     retry_address_ = address;
+    show_offline_page(delay);
     port_.start_timer(SessionTimer::load_retry, delay);
 }
 
+void WebViewSession::show_offline_page(std::chrono::seconds next_check) {
+    shown_period_ = check_schedule_.period();
+    const std::string html = offline_page_html({chat_host_, retry_address_, next_check, shown_period_});
+    offline_commit_ = true;
+    port_.show_offline_page(retry_address_, html);
+}
+
 void WebViewSession::load_succeeded() {
-    // An error page's own load succeeds while a retry waits; only a real
-    // success starts the schedule over.
-    if (retry_address_.empty()) retry_schedule_.reset();
+    // The offline page's own load succeeds while a check waits; only a real
+    // success starts the schedules over.
+    if (!retry_address_.empty()) return;
+    check_schedule_.reset();
+    retry_schedule_.reset();
+    reload_after_check_ = false;
 }
 
 bool WebViewSession::new_window_requested(std::string_view) { return false; }
@@ -134,12 +180,42 @@ void WebViewSession::unreadable_page_message(std::string_view why) {
 
 void WebViewSession::network_available() {
     if (retry_address_.empty()) return;
-    port_.note("the network is available again; trying the chat service now");
-    load_pending_retry();
+    port_.note("the network is available again; checking the chat service now");
+    port_.cancel_timer(SessionTimer::load_retry);
+    if (checking_) {
+        check_again_ = true;  // the check running may have started too early
+        return;
+    }
+    check_now();
+}
+
+void WebViewSession::check_now() {
+    checking_ = true;
+    check_again_ = false;
+    port_.check_connection(chat_host_, chat_port_);
+}
+
+void WebViewSession::connection_checked(bool reachable) {
+    checking_ = false;
+    if (retry_address_.empty()) return;  // a load went ahead meanwhile
+    if (reachable) {
+        port_.note("the chat service answers again; loading the page");
+        load_pending_retry();
+        reload_after_check_ = true;
+        return;
+    }
+    if (check_again_) {
+        check_now();
+        return;
+    }
+    const auto delay = check_schedule_.next_delay();
+    // Past the quick checks the page's countdown would run ahead.
+    if (check_schedule_.period() != shown_period_) show_offline_page(delay);
+    port_.start_timer(SessionTimer::load_retry, delay);
 }
 
 void WebViewSession::timer_fired(SessionTimer timer) {
-    if (timer == SessionTimer::load_retry) load_pending_retry();
+    if (timer == SessionTimer::load_retry && !retry_address_.empty() && !checking_) check_now();
     if (timer == SessionTimer::hung_renderer) {
         unresponsive_since_.reset();
         hang_pending_ = false;
@@ -189,6 +265,7 @@ void WebViewSession::load_pending_retry() {
 
 void WebViewSession::cancel_retry() {
     retry_address_.clear();
+    check_again_ = false;
     port_.cancel_timer(SessionTimer::load_retry);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,14 @@ public:
     virtual void cancel_timer(SessionTimer timer) = 0;
     // One line for the people who run the client (stderr, a debug trace).
     virtual void note(std::string_view line) = 0;
+    // Shows `html`, the shell's offline page, in place of the failed load of
+    // `address`: as a document of an opaque origin, never of the chat
+    // service's or the local one.
+    virtual void show_offline_page(const std::string& address, const std::string& html) = 0;
+    // Finds out off the UI thread whether `host` takes a TCP connection on
+    // `port`, and tells connection_checked(). A new check replaces one still
+    // running, whose answer then never comes.
+    virtual void check_connection(const std::string& host, std::uint16_t port) = 0;
     // Shows a modal question on the window, Deny by default, without
     // waiting for it; the answer goes to permission_prompt_answered().
     virtual void show_permission_prompt(const PermissionPrompt& prompt) = 0;
@@ -127,6 +136,7 @@ public:
     // log), or succeeded.
     void load_failed(std::string_view address, LoadFailure failure, std::string_view detail);
     void load_succeeded();
+    // The network came back: a connection check at once.
     void network_available();
     // The page asks for a new window (window.open, a link that targets
     // one): false, so nothing opens, here or in the system's browser.
@@ -139,6 +149,8 @@ public:
     std::string chat_host() const;
     // Whether `address` is on that host (any scheme, port or path).
     bool on_chat_host(std::string_view address) const;
+    // The answer to the port's check_connection().
+    void connection_checked(bool reachable);
     void content_gone(ContentGone why);
     // A renderer that stops answering gets this long before it is reloaded.
     static constexpr std::chrono::seconds kHungLimit{30};
@@ -211,6 +223,8 @@ private:
     void load_as_shell(const std::string& address);
     void load_pending_retry();
     void cancel_retry();
+    void show_offline_page(std::chrono::seconds next_check);
+    void check_now();
     bool may_navigate(const NavigationStart& navigation, bool by_shell) const;
 
     App& app_;
@@ -227,8 +241,18 @@ private:
     std::optional<std::string> message_source_;  // while a message is handled
     CaughtRequests caught_ = CaughtRequests::every_frame;
 
-    RetrySchedule retry_schedule_;
+    // While the chat service is unreachable: the offline page is shown and
+    // cheap connection checks run until one passes, which reloads.
+    std::string chat_host_;
+    std::uint16_t chat_port_ = 0;
+    CheckSchedule check_schedule_;
+    RetrySchedule retry_schedule_;  // reloads after a check passed
     std::string retry_address_;  // the load a retry waits to repeat; empty when none
+    bool checking_ = false;      // a check runs
+    bool check_again_ = false;   // the network came back while it ran
+    bool reload_after_check_ = false;  // the load running followed a passing check
+    bool offline_commit_ = false;      // the offline page's document is the next to commit
+    std::chrono::seconds shown_period_{0};  // the check period the page shows
     RecoveryLimiter recoveries_;
     PermissionPrompts prompts_;
     // The last unresponsive report, while the renderer has not answered since.

@@ -28,10 +28,13 @@ class ClientTest(SessionTest):
 
 
 class WindowTest(ClientTest):
-    def test_title_size_minimum_and_centring(self):
+    def test_title_icons_size_minimum_and_centring(self):
         client = self.start_client()
         self.wait_report("load")
         self.assertEqual(self.display.title(client.window), "Orvel")
+        # Sharp at every size a task switcher or a 2x screen asks for.
+        self.assertEqual(self.display.icon_sizes(client.window),
+                         [(size, size) for size in (16, 24, 32, 48, 64, 128, 256)])
         self.assertEqual(self.display.min_size(client.window), (900, 600))
 
         # The frame arrives with the window manager; centring accounts for it.

@@ -1,6 +1,6 @@
 """The client heals itself: a killed web content process is replaced and the
-chat page loads again; a chat service that is down at start is reached once
-it is up, without user action; a data folder that cannot be written still
+chat page loads again; a chat service that is down at start shows the
+shell's offline page and is reached once it is up, without user action; a data folder that cannot be written still
 gives a working session.
 
 Needs the dev/test build (preset linux-dev). Run it in a private network
@@ -142,12 +142,25 @@ class HungRendererTest(ReliabilityTest):
 
 
 class UnreachableServiceTest(ReliabilityTest):
-    def test_chat_page_loads_by_itself_once_the_service_is_up(self):
+    def test_offline_page_says_so_its_button_loads_and_the_chat_returns_by_itself(self):
         self.client = self.start_client()  # nothing listens on the chat port yet
-        time.sleep(5)  # the service comes up later, as after a VPN or a wake-up
-        self.start_server()
+        wait_until(lambda: "could not be reached" in self.client.output(), 60, "the first failed load")
+        # The shell's own page, not the engine's bare error line.
+        text = wait_until(lambda: (lambda t: t if "Try again" in t else None)(
+            self.display.copied_text(self.client.window)), 30, "the offline page's words and button")
+        self.assertIn("Orvel cannot reach the chat service", text)
+        self.assertIn("Orvel cannot connect to 127.0.0.1.", text)
+        self.assertRegex(text, r"Orvel checks again in \d+ s and opens the chat as soon as 127\.0\.0\.1 answers\.")
+        # "Try again" (focused) loads the chat page at once: checks alone load nothing.
+        failed = self.client.output().count("could not be reached")
+        self.display.run("xdotool", "key", "--clearmodifiers", "Return")
+        wait_until(lambda: self.client.output().count("could not be reached") > failed, 30, "the button's load")
+        self.assertNotIn("answers again", self.client.output())
+
+        self.start_server()  # the service comes up later, as after a VPN or a wake-up
         loaded = self.wait_chat_loads(1)
         self.assertEqual(loaded["href"], f"{self.server.origin}/chat")
+        self.assertIn("the chat service answers again; loading the page", self.client.output())
         self.assertIsNone(self.client.process.poll())
 
     def test_a_server_whose_certificate_is_not_trusted_never_gets_the_chat_page_shown(self):
@@ -158,22 +171,24 @@ class UnreachableServiceTest(ReliabilityTest):
         time.sleep(5)  # longer than the first retry's wait: a retry would have come by now
         self.assertEqual(self.chat_requests(), [])
         self.assertEqual(self.server.recorder.records("dcl"), [])
-        self.assertNotIn("trying again", self.client.output())
+        self.assertNotIn("checking again", self.client.output())
         self.assertIsNone(self.client.process.poll())
 
     @unittest.skipUnless(private_network_namespace(), "changes the routing table: only in a private network namespace")
-    def test_network_coming_back_retries_at_once(self):
+    def test_network_coming_back_checks_at_once_and_keeps_checking(self):
         self.client = self.start_client()
-        # Three failures in, the next attempt is 16 s away.
-        wait_until(lambda: "trying again in 16 s" in self.client.output(), 60, "the back-off to reach 16 s")
-        self.start_server()
+        wait_until(lambda: "checking again in 3 s" in self.client.output(), 60, "the first failed load")
+        # The network is back before the service is: the check at once fails,
+        # and the checks go on rather than falling back to a long wait.
         subprocess.run(["ip", "route", "add", "default", "dev", "lo"], check=True)
         try:
+            wait_until(lambda: "the network is available again; checking the chat service now" in self.client.output(),
+                       30, "the network to come back")
+            self.start_server()
             self.wait_chat_loads(1)
         finally:
             subprocess.run(["ip", "route", "del", "default", "dev", "lo"], check=True)
-        self.assertIn("the network is available again; trying the chat service now", self.client.output())
-        self.assertNotIn("trying again in 32 s", self.client.output())
+        self.assertIn("the chat service answers again", self.client.output())
 
 
 class DataFolderTest(ReliabilityTest):

@@ -94,6 +94,13 @@ class VirtualDisplay:
                 "width": field("Width"), "height": field("Height"),
                 "frame": tuple(extents) if len(extents) == 4 else None}
 
+    def icon_sizes(self, window):
+        """The (width, height) of every picture in _NET_WM_ICON, in order."""
+        # xprop reads at most about 500 kB of a property unless told more.
+        listing = self.run("xprop", "-len", "4000000", "-id", str(window), "_NET_WM_ICON")
+        found = re.findall(r"Icon \((\d+) x (\d+)\)", listing)
+        return [(int(w), int(h)) for w, h in found]
+
     def min_size(self, window):
         match = re.search(r"program specified minimum size: (\d+) by (\d+)", self.property(window, "WM_NORMAL_HINTS"))
         return (int(match.group(1)), int(match.group(2))) if match else None
@@ -107,6 +114,14 @@ class VirtualDisplay:
     def screenshot(self, window, path):
         """The window with its frame, as a PNG at `path`."""
         self.run("import", "-frame", "-window", str(window), path)
+
+    def copied_text(self, window):
+        """What the user gets by selecting all of the window's page and copying it."""
+        self.run("xdotool", "windowactivate", "--sync", str(window))
+        self.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c")
+        read = ("import gi; gi.require_version('Gtk', '3.0'); from gi.repository import Gtk, Gdk; "
+                "print(Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text() or '')")
+        return self.run("/usr/bin/python3", "-c", read)
 
     def close(self, window):
         """Asks the window manager to close the window, as its close button does."""

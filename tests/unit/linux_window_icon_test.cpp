@@ -1,5 +1,6 @@
-// The default window icon on Linux: the embedded logo decoded and scaled to
-// 32x32 RGBA, and damaged input giving no icon rather than a broken one.
+// The default window icon on Linux: the embedded logo decoded at its own
+// 256x256 and offered at every window icon size, and damaged input giving
+// no icon rather than a broken one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,21 +11,31 @@
 namespace orvel::linux_shell {
 namespace {
 
-std::uint8_t alpha_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y) {
-    return image.pixels[(std::size_t{y} * image.width + x) * 4 + 3];
-}
-
-TEST(LinuxWindowIcon, EmbeddedLogoBecomesA32PixelIconWithTransparentCorners) {
+TEST(LinuxWindowIcon, EmbeddedLogoGivesSevenSizesWithTransparentCorners) {
     auto png = embedded_logo_png();
     ASSERT_FALSE(png.empty()) << "the build embeds resources/orvel-logo.png";
-    auto icon = decode_window_icon(png, kWindowIconSize);
-    ASSERT_TRUE(icon.has_value());
-    EXPECT_EQ(icon->width, 32u);
-    EXPECT_EQ(icon->height, 32u);
-    EXPECT_TRUE(check_icon_image(*icon));
-    EXPECT_EQ(alpha_at(*icon, 0, 0), 0) << "outside the rounded square";
-    EXPECT_EQ(alpha_at(*icon, 31, 31), 0) << "outside the rounded square";
-    EXPECT_EQ(alpha_at(*icon, 16, 16), 255) << "inside the square";
+    auto logo = decode_window_icon(png);
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_EQ(logo->width, 256u);
+    EXPECT_EQ(logo->height, 256u);
+    EXPECT_TRUE(check_icon_image(*logo));
+
+    GList* list = window_icon_list(*logo);
+    std::vector<int> sizes;
+    for (GList* item = list; item; item = item->next) {
+        auto* pixbuf = GDK_PIXBUF(item->data);
+        const int size = gdk_pixbuf_get_width(pixbuf);
+        sizes.push_back(size);
+        EXPECT_EQ(gdk_pixbuf_get_height(pixbuf), size);
+        const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+        const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+        const auto alpha = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4 + 3]; };
+        EXPECT_EQ(alpha(0, 0), 0) << size << " px: outside the rounded square";
+        EXPECT_EQ(alpha(size - 1, size - 1), 0) << size << " px: outside the rounded square";
+        EXPECT_EQ(alpha(size / 2, size / 8 + 1), 255) << size << " px: inside the square";
+    }
+    g_list_free_full(list, g_object_unref);
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
 }
 
 TEST(LinuxWindowIcon, UnusableInputGivesNoIcon) {
@@ -34,14 +45,12 @@ TEST(LinuxWindowIcon, UnusableInputGivesNoIcon) {
     const struct {
         const char* name;
         std::span<const std::uint8_t> bytes;
-        int size;
     } cases[] = {
-        {"no bytes", {}, 32},
-        {"truncated PNG", truncated, 32},
-        {"not a PNG", not_png, 32},
-        {"zero size", png, 0},
+        {"no bytes", {}},
+        {"truncated PNG", truncated},
+        {"not a PNG", not_png},
     };
-    for (const auto& c : cases) EXPECT_FALSE(decode_window_icon(c.bytes, c.size).has_value()) << c.name;
+    for (const auto& c : cases) EXPECT_FALSE(decode_window_icon(c.bytes).has_value()) << c.name;
 }
 
 TEST(LinuxWindowIcon, PixbufKeepsTheRgbaBytes) {

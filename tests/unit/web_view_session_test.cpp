@@ -55,6 +55,14 @@ public:
     void start_timer(SessionTimer timer, std::chrono::milliseconds delay) override { timers[timer] = delay; }
     void cancel_timer(SessionTimer timer) override { timers.erase(timer); }
     void note(std::string_view line) override { notes.emplace_back(line); }
+    void show_offline_page(const std::string& address, const std::string& html) override {
+        calls.push_back("offline " + address);
+        pages.push_back(html);
+    }
+    void check_connection(const std::string& host, std::uint16_t port) override {
+        calls.push_back("check " + host + ":" + std::to_string(port));
+    }
+    std::vector<std::string> pages;
     void show_permission_prompt(const PermissionPrompt& prompt) override { prompts.push_back(prompt); }
     WindowQueries& window() override { return window_; }
     PhysicalPoint position() const override { return {0, 30}; }
@@ -201,39 +209,97 @@ TEST_F(WebViewSessionTest, EveryOtherSpellingOfTheLocalHostGetsTheSame500) {
     }
 }
 
-TEST_F(WebViewSessionTest, RetriesOnlyTheChatServicesUnreachableLoads) {
+TEST_F(WebViewSessionTest, UnreachableChatShowsTheOfflinePageAndReloadsOnlyOnceACheckPasses) {
     WebViewSession session(*app, chat_window(), port, {kWindows});
     using std::chrono::seconds;
+    const std::string load = std::string("load ") + kChat, check = "check chat.orvel.com:443";
     // Not the chat service, or a failure that trying again cannot cure.
     session.load_failed("https://example.com/", LoadFailure::network, "refused");
     session.load_failed(kChat, LoadFailure::certificate, "untrusted");
     session.load_failed(kChat, LoadFailure::cancelled, "stopped");
     EXPECT_TRUE(port.timers.empty());
+    EXPECT_TRUE(port.calls.empty());
 
     session.load_failed(kChat, LoadFailure::network, "refused");
-    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(2));
-    session.load_succeeded();  // the error page: the schedule goes on
-    session.timer_fired(SessionTimer::load_retry);
-    EXPECT_EQ(port.calls.back(), std::string("load ") + kChat);
-    EXPECT_TRUE(session.navigation_starting({kChat}));  // the shell's own
-    session.load_failed(kChat, LoadFailure::tls_handshake, "reset");
-    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(4));
+    EXPECT_EQ(port.calls, std::vector<std::string>{std::string("offline ") + kChat});
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(3));
+    // The offline page's own load is the shell's, and its document holds
+    // nothing of the chat service's: no calls, no permissions.
+    EXPECT_TRUE(session.navigation_starting({kChat}));
+    session.document_committed(kChat);
+    session.load_succeeded();
+    EXPECT_EQ(session.address(), "about:blank");
+    EXPECT_EQ(session.permission_state(Permission::notifications, std::nullopt),
+              WebViewSession::PermissionState::denied);
+    EXPECT_NE(call(session, "plugin:app|version").find("not allowed"), std::string::npos);
 
-    // The network comes back: at once, not after the wait.
-    port.calls.clear();
-    session.network_available();
-    EXPECT_EQ(port.calls, std::vector<std::string>{std::string("load ") + kChat});
-    EXPECT_TRUE(port.timers.empty());
+    // A check that fails only waits for the next one; one that passes reloads.
+    session.timer_fired(SessionTimer::load_retry);
+    EXPECT_EQ(port.calls.back(), check);
+    session.connection_checked(false);
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(3));
+    EXPECT_EQ(port.calls.size(), 2u);
+    session.timer_fired(SessionTimer::load_retry);
+    session.connection_checked(true);
+    EXPECT_EQ(port.calls.back(), load);
+    EXPECT_TRUE(session.navigation_starting({kChat}));
+
+    // The service takes connections but does not serve the page: reloads
+    // after passing checks back off (3, then 4, 8 ... s).
+    for (int expected : {3, 4, 8}) {
+        session.load_failed(kChat, LoadFailure::tls_handshake, "reset");
+        EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(expected));
+        session.timer_fired(SessionTimer::load_retry);
+        session.connection_checked(true);
+        EXPECT_TRUE(session.navigation_starting({kChat}));
+    }
+    // A real success starts both schedules over.
+    session.document_committed(kChat);
     session.load_succeeded();
     session.load_failed(kChat, LoadFailure::network, "refused");
-    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(2));
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(3));
 
-    // The page goes elsewhere meanwhile: the retry would take it back.
-    EXPECT_TRUE(session.navigation_starting({"https://chat.orvel.com/login"}));
+    // The network comes back: a check at once, not after the wait; while a
+    // check runs, another right after a failing answer.
+    port.calls.clear();
+    session.network_available();
+    EXPECT_EQ(port.calls, std::vector<std::string>{check});
+    EXPECT_TRUE(port.timers.empty());
+    session.network_available();
+    session.connection_checked(false);
+    EXPECT_EQ(port.calls, (std::vector<std::string>{check, check}));
+    session.connection_checked(false);
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), seconds(3));
+
+    // "Try again", or the page going elsewhere, loads now: a late check
+    // answer loads nothing more.
+    session.document_committed(kChat);  // the offline page
+    EXPECT_TRUE(session.navigation_starting({kChat}));
     EXPECT_TRUE(port.timers.empty());
     session.timer_fired(SessionTimer::load_retry);
-    EXPECT_EQ(port.calls.size(), 1u);
-    EXPECT_NE(port.notes.front().find("trying again in 2 s"), std::string::npos) << port.notes.front();
+    session.connection_checked(true);
+    EXPECT_EQ(port.calls.size(), 2u);
+    EXPECT_NE(port.notes.front().find("checking again in 3 s"), std::string::npos) << port.notes.front();
+}
+
+TEST_F(WebViewSessionTest, LongOutagesAreCheckedLessOftenAndThePageSaysSo) {
+    WebViewSession session(*app, chat_window(), port, {kLinux});
+    session.load_failed(kChat, LoadFailure::network, "refused");
+    for (unsigned i = 2; i < CheckSchedule::kQuickChecks; ++i) {
+        session.timer_fired(SessionTimer::load_retry);
+        session.connection_checked(false);
+    }
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), CheckSchedule::kQuick);
+    EXPECT_EQ(port.pages.size(), 1u);
+    session.timer_fired(SessionTimer::load_retry);
+    session.connection_checked(false);
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), CheckSchedule::kQuick);
+    ASSERT_EQ(port.pages.size(), 2u) << "shown again with the new period";
+    EXPECT_NE(port.pages.back().find("data-every=\"15\""), std::string::npos);
+    session.timer_fired(SessionTimer::load_retry);
+    session.connection_checked(false);
+    EXPECT_EQ(port.timers.at(SessionTimer::load_retry), CheckSchedule::kSlow);
+    EXPECT_EQ(port.pages.size(), 2u);
 }
 
 TEST_F(WebViewSessionTest, HealsADeadRendererAFewTimesAMinute) {

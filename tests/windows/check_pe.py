@@ -23,7 +23,8 @@ MAX_EXE_BYTES = 1_000_000
 # DLLs that come with every Windows installation; a MinGW runtime DLL
 # (libstdc++-6, libgcc_s_seh-1, libwinpthread-1) must not be among the imports.
 SYSTEM_DLLS = {"advapi32.dll", "bcrypt.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll",
-               "ole32.dll", "shell32.dll", "user32.dll", "version.dll", "shlwapi.dll", "oleaut32.dll"}
+               "ole32.dll", "shell32.dll", "user32.dll", "version.dll", "shlwapi.dll", "oleaut32.dll",
+               "ws2_32.dll"}  # the offline page's connection check
 
 
 def resources(pe):

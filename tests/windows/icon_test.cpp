@@ -15,18 +15,18 @@ std::uint8_t alpha_at(const RgbaImage& image, std::uint32_t x, std::uint32_t y) 
     return image.pixels[(y * image.width + x) * 4 + 3];
 }
 
-TEST(DefaultWindowIcon, IsTheLogoAt32PixelsWithItsTransparency) {
+TEST(DefaultWindowIcon, IsTheLogoAt256PixelsWithItsTransparency) {
     auto icon = load_default_window_icon();
     ASSERT_TRUE(icon);
-    // Derived before any DPI awareness: the 96-DPI large-icon size.
-    EXPECT_EQ(icon->width, 32u);
-    EXPECT_EQ(icon->height, 32u);
-    ASSERT_EQ(icon->pixels.size(), 32u * 32 * 4);
+    // The picture's own size: each window scales it to its DPI.
+    EXPECT_EQ(icon->width, 256u);
+    EXPECT_EQ(icon->height, 256u);
+    ASSERT_EQ(icon->pixels.size(), 256u * 256 * 4);
     EXPECT_EQ(alpha_at(*icon, 0, 0), 0) << "outside the rounded corner";
-    EXPECT_EQ(alpha_at(*icon, 31, 31), 0);
-    EXPECT_EQ(alpha_at(*icon, 16, 2), 255) << "inside the square";
+    EXPECT_EQ(alpha_at(*icon, 255, 255), 0);
+    EXPECT_EQ(alpha_at(*icon, 128, 16), 255) << "inside the square";
     // Top right is the gradient's light blue, in red-green-blue order.
-    const std::uint8_t* p = &icon->pixels[(4 * 32 + 27) * 4];
+    const std::uint8_t* p = &icon->pixels[(32 * 256 + 216) * 4];
     EXPECT_GT(p[2], 200);
     EXPECT_LT(p[0], 130);
 }
@@ -36,10 +36,22 @@ TEST(DefaultWindowIcon, SurvivesTheTripThroughANativeIcon) {
     ASSERT_TRUE(image);
     auto native = make_native_icon(*image);
     ASSERT_TRUE(native) << native.error().describe();
-    auto back = read_icon_pixels(native.value(), 32, 32);
+    auto back = read_icon_pixels(native.value(), 256, 256);
     DestroyIcon(native.value());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels, image->pixels);
+}
+
+TEST(WindowIconSizes, FollowTheDpi) {
+    const struct {
+        UINT dpi;
+        LONG big, small;
+    } cases[] = {{96, 32, 16}, {144, 48, 24}, {192, 64, 32}};
+    for (auto [dpi, big, small] : cases) {
+        SIZE sizes = window_icon_sizes(dpi);
+        EXPECT_EQ(sizes.cx, big) << dpi;
+        EXPECT_EQ(sizes.cy, small) << dpi;
+    }
 }
 
 TEST(NativeIcon, RefusesImagesThatFailTheChecks) {

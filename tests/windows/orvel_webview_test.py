@@ -546,30 +546,38 @@ class ProcessRecovery(unittest.TestCase):
 
 
 class UnreachableChatService(unittest.TestCase):
-    """A chat-service load that failed on the network is tried again by
-    itself (2, 4, 8 ... s apart); certificate errors, HTTP error statuses,
-    cancelled loads and other sites never are."""
+    """A chat-service load that failed on the network shows the shell's
+    offline page (a string document) and is loaded again only once a
+    connection check to the chat host passes, which none can here (no
+    network); certificate errors, HTTP error statuses, cancelled loads and
+    other sites show no offline page."""
 
-    def test_the_first_load_is_tried_again_until_it_succeeds(self):
-        # CANNOT_CONNECT, then TIMEOUT, then the server is back.
-        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS": "12,7"},
-                   steps=[("await-navigation",), ("user-close",)])
+    def test_a_failed_load_shows_the_offline_page_and_waits_for_a_passing_check(self):
+        # CANNOT_CONNECT; longer than the first check's wait.
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS": "12", "WINEDEBUG": "warn+seh"},
+                   steps=[("wait", "4000"), ("user-close",)])
         self.assertEqual(done.exit_code, 0, done.stderr)
-        self.assertEqual(done.values("navigate"), [CHAT] * 3)
-        self.assertEqual(done.values("navigation-failed"), [CHAT + " status=12", CHAT + " status=7"])
-        self.assertEqual(done.values("navigation-committed"), [CHAT])
+        self.assertEqual(done.values("navigate"), [CHAT])
+        self.assertEqual(done.values("navigation-failed"), [CHAT + " status=12"])
+        [page] = done.values("navigate-to-string")
+        for words in ("Orvel cannot reach the chat service", "<strong>chat.orvel.com</strong>",
+                      "Orvel checks again in 3 s", ">Try again</button>", f'data-address="{CHAT}"'):
+            self.assertIn(words, page)
+        self.assertEqual(done.values("navigation-committed"), ["about:blank"])
+        self.assertTrue(any("checking again in 3 s" in line for line in debug_lines(done)), debug_lines(done))
 
-    def test_a_document_committed_while_a_retry_waits_keeps_the_retry(self):
-        # The first load fails and its retry waits 2 s. Meanwhile a document
-        # commits at the same address (the page's own load of it); the commit
-        # stops any hung-renderer wait, and must leave the retry alone.
+    def test_the_offline_pages_own_document_keeps_the_checks_going(self):
+        # The offline page commits a document while the first check waits;
+        # the commit stops any hung-renderer wait and must leave the check's
+        # timer alone, so the checks go on, 3 s apart, while none passes.
         done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS": "12"},
-                   steps=[("wait", "500"), ("navigate", CHAT), ("wait", "3000"), ("user-close",)])
+                   steps=[("wait", "7500"), ("user-close",)])
         self.assertEqual(done.exit_code, 0, done.stderr)
-        self.assertEqual(done.values("navigate"), [CHAT, CHAT])  # the first load, then the retry
-        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+        self.assertEqual(done.values("navigation-committed"), ["about:blank"])
+        checks = [line for line in debug_lines(done) if "connection check" in line]
+        self.assertGreaterEqual(len(checks), 2, debug_lines(done))
 
-    def test_only_network_failures_of_the_chat_service_retry(self):
+    def test_only_network_failures_of_the_chat_service_show_the_offline_page(self):
         never = [
             (CHAT + "?certificate", "5"),              # CERTIFICATE_IS_INVALID
             (CHAT + "?expired", "2"),                  # CERTIFICATE_EXPIRED
@@ -580,13 +588,12 @@ class UnreachableChatService(unittest.TestCase):
             ("https://elsewhere.example/", "12"),      # not the chat service
         ]
         steps = [("navigate-fails",) + case for case in never]
-        # Longer than the first retry's wait: a wrong retry would show first.
-        steps += [("wait", "3000"), ("navigate-fails", CHAT + "?network", "13"), ("await-navigation",),
-                  ("user-close",)]
+        steps += [("navigate-fails", CHAT + "?network", "13"), ("wait", "500"), ("user-close",)]
         done = run(steps=steps)
         self.assertEqual(done.exit_code, 0, done.stderr)
-        self.assertEqual(done.values("navigate"), [CHAT, CHAT + "?network"])
-        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT + "?network"])
+        self.assertEqual(done.values("navigate"), [CHAT])
+        [page] = done.values("navigate-to-string")
+        self.assertIn(f'data-address="{CHAT}?network"', page)
 
 
 # COREWEBVIEW2_PERMISSION_KIND values, from the runtime's reference.

@@ -7,6 +7,7 @@
 
 #include "app.h"
 #include "dpi.h"
+#include "icon/icon_scaling.h"
 #include "runtime_folders.h"
 #include "win32_window_loop.h"
 #include "window_icon.h"
@@ -65,16 +66,19 @@ TEST_F(MainWindow, OpensCentredWithItsInnerSizeAndTitle) {
     EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
-TEST_F(MainWindow, CarriesTheLogoAsItsSmallIconOnly) {
+TEST_F(MainWindow, CarriesTheLogoAsBigAndSmallIconsAtItsDpi) {
     HWND hwnd = open_main();
     ASSERT_TRUE(hwnd);
-    auto small = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
-    ASSERT_TRUE(small);
-    EXPECT_FALSE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
     EXPECT_FALSE(GetClassLongPtrW(hwnd, GCLP_HICON));
-    auto pixels = read_icon_pixels(small, 32, 32);
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->pixels, app_->default_window_icon->pixels);
+    const SIZE sizes = window_icon_sizes(window_dpi(hwnd));
+    for (auto [kind, size] : {std::pair{ICON_BIG, sizes.cx}, std::pair{ICON_SMALL, sizes.cy}}) {
+        auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, static_cast<WPARAM>(kind), 0));
+        ASSERT_TRUE(icon) << kind;
+        auto pixels = read_icon_pixels(icon, size, size);
+        ASSERT_TRUE(pixels) << kind;
+        EXPECT_EQ(pixels->pixels, icon::scaled_icon(*app_->default_window_icon, static_cast<std::uint32_t>(size)).pixels)
+            << "icon " << kind << " at " << size << " px";
+    }
 }
 
 TEST_F(MainWindow, NeverShrinksBelowTheMinimumInnerSize) {

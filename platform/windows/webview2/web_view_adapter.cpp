@@ -62,6 +62,19 @@ void WebViewAdapter::cancel_timer(shell::SessionTimer timer) {
 
 void WebViewAdapter::note(std::string_view line) { trace_note(to_wide(line).c_str()); }
 
+// A string document has an opaque origin: neither the chat service's
+// storage nor the local host's answers are its own.
+void WebViewAdapter::show_offline_page(const std::string&, const std::string& html) {
+    if (webview_)
+        trace_step(L"NavigateToString", webview_->table()->NavigateToString(webview_.get(), to_wide(html).c_str()));
+}
+
+void WebViewAdapter::check_connection(const std::string& host, std::uint16_t port) {
+    trace_note(L"connection check");
+    if (!connection_check_.start(host, port, [this](bool reachable) { session_->connection_checked(reachable); }))
+        session_->connection_checked(false);
+}
+
 // Asked for inside the runtime's permission event, where no modal dialog
 // may run: shown once that event has returned. With no web view left to
 // answer for, the request is refused at once.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "com_base.h"
+#include "connection_check.h"
 #include "environment_options.h"
 #include "result.h"
 #include "shell/web_view_session.h"
@@ -76,6 +77,8 @@ public:
     void start_timer(shell::SessionTimer timer, std::chrono::milliseconds delay) override;
     void cancel_timer(shell::SessionTimer timer) override;
     void note(std::string_view line) override;
+    void show_offline_page(const std::string& address, const std::string& html) override;
+    void check_connection(const std::string& host, std::uint16_t port) override;
     void show_permission_prompt(const shell::PermissionPrompt& prompt) override;
     shell::WindowQueries& window() override { return queries_; }
     shell::PhysicalPoint position() const override { return {0, 0}; }  // it fills the client area
@@ -156,6 +159,7 @@ private:
     UINT64 started_navigation_ = 0;
     std::string started_address_;
     std::optional<Error> navigation_failure_;  // of the last load, when it could not start
+    ConnectionCheck connection_check_;
     std::deque<std::function<void()>> later_;  // for run_later()
     // False once this is destroyed: a wait or a prompt's modal loop may see
     // the window close, and must not touch it afterwards.

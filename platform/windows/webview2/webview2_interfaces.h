@@ -250,7 +250,7 @@ struct ICoreWebView2Table {
     HRESULT(STDMETHODCALLTYPE* get_Settings)(ICoreWebView2*, ICoreWebView2Settings**);     // 3
     HRESULT(STDMETHODCALLTYPE* get_Source)(ICoreWebView2*, LPWSTR* uri);                  // 4
     HRESULT(STDMETHODCALLTYPE* Navigate)(ICoreWebView2*, LPCWSTR uri);                     // 5
-    Unused NavigateToString;                                                               // 6
+    HRESULT(STDMETHODCALLTYPE* NavigateToString)(ICoreWebView2*, LPCWSTR html);           // 6
     HRESULT(STDMETHODCALLTYPE* add_NavigationStarting)(ICoreWebView2*, ICoreWebView2NavigationStartingEventHandler*,
                                                       EventRegistrationToken*);  // 7
     RemoveHandler remove_NavigationStarting;                                               // 8

@@ -162,6 +162,13 @@ private:
         start_steps();
         return S_OK;
     }
+    // A string document: about:blank as far as the events say; the log keeps
+    // its text, which the tests read.
+    static HRESULT STDMETHODCALLTYPE navigate_to_string(ICoreWebView2*, LPCWSTR html) {
+        record("navigate-to-string", std::wstring_view(html));
+        post_to_ui_thread([] { navigate_top_frame(L"about:blank", true); });
+        return S_OK;
+    }
     static HRESULT STDMETHODCALLTYPE reload(ICoreWebView2*) {
         record("reload", session().address);
         post_to_ui_thread([target = session().address] { navigate_top_frame(target, true); });
@@ -212,6 +219,7 @@ private:
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
+                        .NavigateToString = navigate_to_string,
                         .add_NavigationStarting = OnNavigationStarting::add,
                         .remove_NavigationStarting = OnNavigationStarting::remove,
                         .add_ContentLoading = OnContentLoading::add,
