@@ -6,6 +6,7 @@
 
 #include "build_settings.h"
 #include "main_window.h"
+#include "shell/single_instance.h"
 #include "web_context.h"
 
 namespace orvel::linux_shell {
@@ -50,6 +51,10 @@ void GtkWindowLoop::exit(int code) {
     exit_code_ = code;
     exit_requested_ = true;
     if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+bool GtkWindowLoop::claim_instance(const shell::WindowPlan& plan, std::function<void()> activate) {
+    return instance_.claim(shell::instance_name(build::kIdentifier, data_folder_of(plan)), std::move(activate));
 }
 
 Result<std::unique_ptr<shell::NativeWindow>> GtkWindowLoop::open_window(const shell::WindowPlan& plan,

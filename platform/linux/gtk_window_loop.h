@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "single_instance_linux.h"
+
 #include "shell/window_loop.h"
 
 namespace orvel::linux_shell {
@@ -23,12 +25,14 @@ public:
     bool runtime_present() const override { return true; }
     int run(shell::LoopEvents events) override;
     void exit(int code) override;
+    bool claim_instance(const shell::WindowPlan& plan, std::function<void()> activate) override;
     Result<std::unique_ptr<shell::NativeWindow>> open_window(const shell::WindowPlan& plan,
                                                              shell::WindowReports& reports) override;
 
 private:
     GtkWindowLoop() = default;
 
+    SingleInstance instance_;
     WebKitWebContext* web_context_ = nullptr;  // made with the first web view
     shell::LoopEvents events_;
     int exit_code_ = 0;

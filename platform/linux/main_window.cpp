@@ -2,6 +2,10 @@
 
 #include <string>
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include "file_drop_target.h"
 #include "find_bar.h"
 #include "native_menu_linux.h"
@@ -46,6 +50,18 @@ public:
 
     void close() override {
         if (window_) gtk_window_close(window_);
+    }
+    // With the X server's time: a window manager that prevents focus
+    // stealing lets a present without one go unnoticed.
+    void bring_forward() override {
+        if (!window_) return;
+        gtk_window_deiconify(window_);
+        GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+        guint32 now = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+        if (surface && GDK_IS_X11_WINDOW(surface)) now = gdk_x11_get_server_time(surface);
+#endif
+        gtk_window_present_with_time(window_, now);
     }
     void set_menu(const std::optional<shell::MenuView>& menu) override {
         if (window_) set_menu_bar(window_, menu, reports_.menu_host());

@@ -23,11 +23,14 @@ std::string join_path(const gchar* base, const std::string& name) {
 
 }  // namespace
 
+std::string data_folder_of(const shell::WindowPlan& plan) {
+    return plan.data_directory ? *plan.data_directory : join_path(g_get_user_data_dir(), plan.data_folder_name);
+}
+
 Result<WebKitWebContext*> create_web_context(const shell::WindowPlan& plan) {
     // WebKit fills the folders; the client only checks that it can.
-    const std::string& name = plan.data_folder_name;
-    std::string data_dir = plan.data_directory ? *plan.data_directory : join_path(g_get_user_data_dir(), name);
-    std::string cache_dir = join_path(g_get_user_cache_dir(), name);
+    std::string data_dir = data_folder_of(plan);
+    std::string cache_dir = join_path(g_get_user_cache_dir(), plan.data_folder_name);
     WebKitWebsiteDataManager* data = nullptr;
     if (std::string problem = data_folder_problem(data_dir); !problem.empty()) {
         // The chat still works; the sign-in just does not outlive the run.

@@ -7,10 +7,16 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "result.h"
 #include "shell/window_plan.h"
 
 namespace orvel::linux_shell {
+
+// Where the plan's browsing data lives: its own folder, or the name under
+// the user's data folder.
+std::string data_folder_of(const shell::WindowPlan& plan);
 
 // For the first window's plan; every later window shares it.
 Result<WebKitWebContext*> create_web_context(const shell::WindowPlan& plan);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "build_settings.h"
 #include "dpi.h"
+#include "shell/single_instance.h"
 #include "fatal.h"
 #include "missing_runtime_dialog.h"
 #include "native_menu_windows.h"
@@ -43,6 +45,13 @@ public:
 
     void close() override {
         if (!destroyed_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    }
+    // The second start that asks for this allowed this process to take the
+    // foreground (AllowSetForegroundWindow) before it asked.
+    void bring_forward() override {
+        if (destroyed_) return;
+        if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+        SetForegroundWindow(hwnd_);
     }
     void set_menu(const std::optional<shell::MenuView>& menu) override {
         if (destroyed_) return;
@@ -152,6 +161,14 @@ int Win32WindowLoop::run(shell::LoopEvents events) {
 }
 
 void Win32WindowLoop::exit(int code) { PostQuitMessage(code); }
+
+bool Win32WindowLoop::claim_instance(const shell::WindowPlan& plan, std::function<void()> activate) {
+    const std::optional<std::wstring> folder = webview2::effective_user_data_folder(
+        plan.data_directory ? std::optional(to_wide(*plan.data_directory))
+                            : webview2::browsing_data_folder(plan.data_folder_name));
+    if (!folder) return true;  // the runtime picks a place of its own: nothing to tell apart
+    return instance_.claim(shell::instance_name(build::kIdentifier, to_utf8(*folder)), std::move(activate));
+}
 
 Result<std::unique_ptr<shell::NativeWindow>> Win32WindowLoop::open_window(const shell::WindowPlan& plan,
                                                                           shell::WindowReports& reports) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "result.h"
+#include "single_instance_windows.h"
 #include "shell/window_loop.h"
 
 namespace orvel::win {
@@ -21,6 +22,7 @@ public:
     bool runtime_present() const override { return runtime_present_; }
     int run(shell::LoopEvents events) override;
     void exit(int code) override;
+    bool claim_instance(const shell::WindowPlan& plan, std::function<void()> activate) override;
     Result<std::unique_ptr<shell::NativeWindow>> open_window(const shell::WindowPlan& plan,
                                                              shell::WindowReports& reports) override;
 
@@ -28,6 +30,7 @@ private:
     explicit Win32WindowLoop(bool runtime_present) : runtime_present_(runtime_present) {}
 
     bool runtime_present_;
+    SingleInstance instance_;
 };
 
 }  // namespace orvel::win

@@ -132,6 +132,17 @@ int WindowHost::run() {
 }
 
 Result<void> WindowHost::start() {
+    // One client per browsing-data folder: the first window's says which.
+    for (const WindowSpec& spec : app_.config.windows) {
+        if (!spec.create) continue;
+        auto plan = plan_window(app_, spec);
+        if (plan && !loop_->claim_instance(plan.value(), [this] { bring_forward(); })) {
+            // Another client has the folder and brings its window forward.
+            loop_->exit(0);
+            return {};
+        }
+        break;
+    }
     for (const WindowSpec& spec : app_.config.windows) {
         if (!spec.create) continue;
         if (auto opened = open(spec); !opened) return opened;
@@ -181,6 +192,11 @@ void WindowHost::close_all() {
     for (const auto& [label, window] : windows_) labels.push_back(label);
     for (const std::string& label : labels)
         if (NativeWindow* window = native(label)) window->close();
+}
+
+void WindowHost::bring_forward() {
+    for (const auto& [label, window] : windows_)
+        if (window->native) window->native->bring_forward();
 }
 
 NativeWindow* WindowHost::native(const std::string& label) const {

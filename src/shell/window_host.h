@@ -44,6 +44,8 @@ public:
     Result<void> open(const WindowSpec& spec);
     // Closes every window as its close button would (Quit, SIGTERM).
     void close_all();
+    // Restores, raises and focuses every open window (a second start).
+    void bring_forward();
 
     // Menus of an open window, by label.
     Result<void> set_window_menu(const std::string& label, std::optional<MenuView> menu);

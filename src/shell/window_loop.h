@@ -45,6 +45,8 @@ public:
 
     // Closes the window as its close button would.
     virtual void close() = 0;
+    // Restores the window if minimised, raises it and gives it the focus.
+    virtual void bring_forward() = 0;
     // Shows `menu` as the window's menu bar, replacing any other, or
     // removes the bar.
     virtual void set_menu(const std::optional<MenuView>& menu) = 0;
@@ -74,6 +76,16 @@ public:
 
     // Asks the loop to end with `code`.
     virtual void exit(int code) = 0;
+
+    // Claims the one-client-per-folder name for the browsing-data folder
+    // `plan` names, for the rest of the run; `activate` runs when a later
+    // start asks this client to come forward. False when another client
+    // holds the name: it was asked to come forward, and this run opens
+    // nothing. Where the platform cannot tell, the claim succeeds.
+    virtual bool claim_instance(const WindowPlan& plan, std::function<void()> activate) {
+        (void)plan, (void)activate;
+        return true;
+    }
 
     // Opens a native window with its web view, as `plan` says, and starts
     // the web view's first navigation. `reports` outlives the window.

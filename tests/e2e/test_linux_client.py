@@ -4,12 +4,15 @@ Needs the dev/test build (preset linux-dev): ORVEL_CLIENT names the binary,
 ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
 
 import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import unittest
 import urllib.request
 
-from e2e_session import ClientTest as SessionTest, Session
-from x11_session import drag_file_onto, wait_until
+from e2e_session import CLIENT, ClientTest as SessionTest, Session
+from x11_session import Client, drag_file_onto, wait_until
 
 SESSION = Session()
 setUpModule, tearDownModule = SESSION.start, SESSION.stop
@@ -58,6 +61,64 @@ class WindowTest(ClientTest):
                 client = self.start_client()
                 client.process.send_signal(signal_number)
                 self.assertEqual(client.wait_exit(), 0, client.output())
+
+
+class SingleInstanceTest(ClientTest):
+    """One client per browsing-data folder."""
+
+    def launch(self, data_root=None):
+        """A start from the launcher that may open no window at all."""
+        process = subprocess.Popen([CLIENT], env=Client.environment(self.display, data_root or self.data_root),
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        def stop():
+            if process.poll() is None:
+                process.kill()
+            process.communicate()
+        self.addCleanup(stop)
+        return process
+
+    def holders_of(self, folder):
+        """Pids with a file under `folder` open."""
+        pids = set()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                links = [os.readlink(f"/proc/{pid}/fd/{fd}") for fd in os.listdir(f"/proc/{pid}/fd")]
+            except OSError:
+                continue
+            if any(link.startswith(folder + "/") for link in links):
+                pids.add(int(pid))
+        return pids
+
+    def test_a_second_start_brings_the_first_window_forward_and_exits_zero(self):
+        first = self.start_client(wait_for_load=True)
+        self.display.minimize(first.window)
+        wait_until(lambda: self.display.is_hidden(first.window), 30, "the window to be minimised")
+        second = self.launch()
+        out, _ = second.communicate(timeout=30)
+        self.assertEqual(second.returncode, 0, out)
+        wait_until(lambda: not self.display.is_hidden(first.window), 30, "the first window to be restored")
+        wait_until(lambda: self.display.active_window() == first.window, 30, "the first window to be focused")
+        self.assertEqual(len(self.server.recorder.records("load")), 1)  # the second start loaded nothing
+        # Only the first client's processes hold the browsing data.
+        data = os.path.join(self.data_root, "data")
+        own = {first.process.pid} | {pid for pid, _ in first.descendants()}
+        self.assertTrue(self.holders_of(data))
+        self.assertLessEqual(self.holders_of(data), own)
+
+    def test_two_starts_at_once_give_one_window_and_other_folders_their_own(self):
+        starts = [self.launch(), self.launch()]
+        running = wait_until(lambda: (lambda alive: alive if len(alive) == 1 else None)(
+            [p for p in starts if p.poll() is None]), 30, "one of two starts to end")
+        ended = [p for p in starts if p is not running[0]][0]
+        self.assertEqual(ended.wait(), 0)
+        wait_until(lambda: self.display.visible_windows(running[0].pid), 60, "the one window")
+
+        other_root = tempfile.mkdtemp(prefix=self.data_prefix)
+        self.addCleanup(shutil.rmtree, other_root, True)
+        other = Client(CLIENT, self.display, other_root)
+        self.addCleanup(other.stop)
+        self.assertIsNone(running[0].poll())
+        self.assertIsNone(other.process.poll())
 
 
 class PageTest(ClientTest):

@@ -127,6 +127,16 @@ class VirtualDisplay:
         """Asks the window manager to close the window, as its close button does."""
         self.run("wmctrl", "-i", "-c", hex(window))
 
+    def minimize(self, window):
+        self.run("xdotool", "windowminimize", "--sync", str(window))
+
+    def active_window(self):
+        found = self.run("xdotool", "getactivewindow").split()
+        return int(found[0]) if found else None
+
+    def is_hidden(self, window):
+        return "_NET_WM_STATE_HIDDEN" in self.property(window, "_NET_WM_STATE")
+
 
 def drag_file_onto(display, window, path):
     """Drags `path` from another X client (drag_source.py, with the system
@@ -161,8 +171,9 @@ def drag_file_onto(display, window, path):
 class Client:
     """The real client on the display, with its own browsing-data folders."""
 
-    def __init__(self, binary, display, data_root, locale=None, extra_env=None, wrapper=()):
-        """`wrapper` is a command that execs the client in the end (the pid stays its)."""
+    @staticmethod
+    def environment(display, data_root, locale=None, extra_env=None):
+        """What a client started from the desktop with `data_root` as home gets."""
         env = dict(display.env,
                    XDG_DATA_HOME=os.path.join(data_root, "data"),
                    XDG_CACHE_HOME=os.path.join(data_root, "cache"),
@@ -173,6 +184,11 @@ class Client:
                 env.pop(name, None)
             env["LANG"] = locale
         env.update(extra_env or {})
+        return env
+
+    def __init__(self, binary, display, data_root, locale=None, extra_env=None, wrapper=()):
+        """`wrapper` is a command that execs the client in the end (the pid stays its)."""
+        env = self.environment(display, data_root, locale, extra_env)
         self.display = display
         self._log = tempfile.TemporaryFile()
         self.process = subprocess.Popen([*wrapper, binary], env=env, stdout=self._log, stderr=subprocess.STDOUT)

@@ -33,6 +33,13 @@ public:
     int run(LoopEvents events) override;
     void exit(int code) override { exit_code_ = code, exit_requested_ = true; }
     Result<std::unique_ptr<NativeWindow>> open_window(const WindowPlan& plan, WindowReports& reports) override;
+    // Another client holds the folder when set.
+    bool claim_instance(const WindowPlan&, std::function<void()> activate) override {
+        activate_first = std::move(activate);
+        return !folder_taken;
+    }
+    bool folder_taken = false;
+    std::function<void()> activate_first;  // what a later start would call
 
     // Tests: set to make every window fail to open with this error.
     std::optional<Error> fail_to_open;
@@ -56,6 +63,8 @@ public:
     ~Window() override;
 
     void close() override;
+    void bring_forward() override { ++brought_forward; }
+    int brought_forward = 0;
     void set_menu(const std::optional<MenuView>& menu) override { loop_.window_menus[label_] = menu; }
     Result<void> popup_menu(MenuView menu, std::optional<PhysicalPoint> at) override;
 

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "fixture_app.h"
 #include "headless_window_loop.h"
+#include "shell/single_instance.h"
 #include "shell/web_view_session.h"
 #include "shell/window_host.h"
 
@@ -86,6 +87,32 @@ TEST_F(WindowHostTest, MenusReachOnlyOpenWindows) {
     ASSERT_TRUE(host.open(main_spec));
     ASSERT_TRUE(host.set_window_menu("main", MenuView{}));
     EXPECT_TRUE(loop.window_menus.at("main").has_value());
+}
+
+TEST_F(WindowHostTest, ASecondStartWithTheSameFolderOpensNothingAndBringsTheFirstForward) {
+    loop.folder_taken = true;
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_TRUE(loop.exit_requested());
+    EXPECT_TRUE(loop.opened.empty());
+
+    // The first client, asked by a later start, brings its window forward.
+    loop.folder_taken = false;
+    loop.exit(0);
+    EXPECT_EQ(host.run(), 0);  // this time it opens main
+    ASSERT_TRUE(loop.activate_first);
+    loop.activate_first();
+    EXPECT_EQ(loop.windows.at("main")->brought_forward, 1);
+}
+
+TEST(InstanceName, OneNamePerFolder) {
+    const std::string name = instance_name("com.orvel.chat", "/home/ana/.local/share/com.orvel.chat");
+    EXPECT_EQ(name.rfind("com.orvel.chat-", 0), 0u);
+    EXPECT_EQ(name.size(), std::string("com.orvel.chat-").size() + 16);
+    EXPECT_EQ(name.find("/home"), std::string::npos);  // the name carries no path
+    EXPECT_EQ(instance_name("com.orvel.chat", "/home/ana/.local/share/com.orvel.chat/"), name);
+    for (const char* other : {"/home/bo/.local/share/com.orvel.chat", "/home/ana/.local/share/com.orvel.cha",
+                              "C:\\Users\\ana\\AppData\\Local\\com.orvel.chat"})
+        EXPECT_NE(instance_name("com.orvel.chat", other), name) << other;
 }
 
 using WindowHostDeathTest = WindowHostTest;
