@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "build_settings.h"
+#include "debug_trace.h"
 #include "dpi.h"
 #include "shell/single_instance.h"
 #include "fatal.h"
@@ -50,6 +51,7 @@ public:
     // foreground (AllowSetForegroundWindow) before it asked.
     void bring_forward() override {
         if (destroyed_) return;
+        webview2::trace_note(L"a later start asked this client to come forward");
         if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
         SetForegroundWindow(hwnd_);
     }
