@@ -137,17 +137,22 @@ def measure(name, command, env, server, watcher):
         return {"mapped_ms": (mapped - t0) * 1000, "connect_ms": (connected - t0) * 1000,
                 "request_ms": (requested - t0) * 1000, "dcl_ms": (dcl - t0) * 1000, "pss_mib": pss / 1024, **cpu}
     finally:
-        process.terminate()
-        try:
-            process.wait(15)
-        except subprocess.TimeoutExpired:
-            pass
-        # Helpers that outlive their parent (Chromium's zygotes) share its session.
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
+        stop_tree(process)
+
+
+def stop_tree(process):
+    """SIGTERM (each program ends cleanly on it), then whatever is left of its session."""
+    process.terminate()
+    try:
+        process.wait(15)
+    except subprocess.TimeoutExpired:
+        pass
+    # Helpers that outlive their parent (Chromium's zygotes) share its session.
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
 
 
 def ratio_text(value, baseline):
