@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Whole-client benchmark on Linux: the Orvel client (dev/test build) against
 a bare GTK + WebKitGTK program (bench/bare_webview.c) and Chromium --app on
-the same dev chat page, in the same run.
+the same dev chat page, in the same run; --cpus LIST pins every program of
+the run to those CPUs (taskset -c).
 
 For each, over interleaved runs with fresh browsing data, it measures:
   - exec to window mapped (MapNotify of the first top-level window, seen by xev);
@@ -189,6 +190,7 @@ def main():
     parser.add_argument("--client-b", help="a second client build to compare in the same runs (A/B of a change)")
     parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
     parser.add_argument("--no-chromium", action="store_true", help="leave Chromium out (an A/B of two client builds)")
+    parser.add_argument("--cpus", help="CPU list for taskset: pins every program of the run to it")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
@@ -210,6 +212,8 @@ def main():
             for name in order:
                 data = tempfile.mkdtemp(dir=scratch)
                 env, command = command_for(name, args, data, url, pin, display)
+                if args.cpus:
+                    command = ["taskset", "-c", args.cpus, *command]
                 sample = measure(name, command, env, server, watcher)
                 results[name].append(sample)
                 print(f"run {run + 1} {name:8s} mapped {sample['mapped_ms']:7.1f} ms  "
@@ -225,9 +229,9 @@ def main():
     medians = {name: {key: statistics.median(s[key] for s in results[name]) for key in results[name][0]}
                for name in contenders}
     if args.json:
-        print(json.dumps({"runs": args.runs, "medians": medians}))
+        print(json.dumps({"runs": args.runs, "cpus": args.cpus, "cores": os.cpu_count(), "medians": medians}))
         return
-    print(f"\nmedians over {args.runs} interleaved runs")
+    print(f"\nmedians over {args.runs} interleaved runs ({os.cpu_count()} cores, pinned to {args.cpus or 'none'})")
     print(f"{'':24s}{'bare':>9s}{'orvel':>9s}{'chromium':>9s}{'/bare':>8s}{'/chromium':>10s}  target")
     for key, label, target in (("mapped_ms", "exec -> window mapped ms", None),
                                ("connect_ms", "exec -> connection ms", None),

@@ -7,9 +7,11 @@ websocket (/big/socket) that pushes new messages when the server is asked
 
 The page reports "dcl" and "load", then "rendered" once the stored messages
 are in the list ({count, source: "server" on a first start, "storage" when
-IndexedDB had them}); it stores every pushed message, keeps the newest 500 in
-the list, notifies while hidden, and answers each pushed message with its
-sequence number on the socket."""
+IndexedDB had them, notification: its permission}); it stores every pushed message, keeps the newest 500 in
+the list, notifies while hidden (at most every 2 s), and answers each pushed
+message with its sequence number on the socket (and " hidden", " notified");
+it says "hidden" or "visible" on the socket when that changes; "gc" on the socket asks it for a full garbage
+collection where the browser gives pages one."""
 
 import base64
 import hashlib
@@ -141,16 +143,33 @@ function append(messages) {
   if (!document.hidden) list.scrollTop = list.scrollHeight;
 }
 
+const NOTIFY_MS = 2000;
+let notifiedAt = 0, unseen = 0;
 function listen(db) {
   const socket = new WebSocket("wss://" + location.host + "/big/socket");
   socket.onmessage = (event) => {
+    if (event.data === "gc") {  // the bench asks for a full collection where the build gives one
+      (window.orvelTestCollectGarbage || window.gc || (() => {}))();
+      return socket.send("gc-done");
+    }
     const m = JSON.parse(event.data);
     store(db, [m]).catch(() => {});
     append([m]);
-    if (document.hidden && window.Notification && Notification.permission === "granted")
-      new Notification(m.author + " in # general", { body: m.text, tag: "orvel-big" });
-    socket.send(String(m.seq));
+    // While hidden, one notification at most every NOTIFY_MS for what came
+    // meanwhile, as chat apps gather them.
+    unseen = document.hidden ? unseen + 1 : 0;
+    const notify = document.hidden && window.Notification && Notification.permission === "granted" &&
+      Date.now() - notifiedAt >= NOTIFY_MS;
+    if (notify) {
+      new Notification(m.author + " in # general", { body: unseen > 1 ? unseen + " new messages" : m.text, tag: "orvel-big" });
+      notifiedAt = Date.now();
+      unseen = 0;
+    }
+    socket.send(m.seq + (document.hidden ? " hidden" : "") + (notify ? " notified" : ""));
   };
+  const tell = () => socket.send(document.hidden ? "hidden" : "visible");
+  socket.onopen = tell;
+  document.addEventListener("visibilitychange", tell);
   socket.onclose = () => report("socket-closed");
 }
 
@@ -164,9 +183,9 @@ function listen(db) {
   const messages = await newest(db, KEEP);
   append(messages);
   requestAnimationFrame(() => setTimeout(() => {
-    report("rendered", { count: list.childElementCount, source, warmed: warmed !== undefined });
+    report("rendered", { count: list.childElementCount, source, warmed: warmed !== undefined,
+                        notification: window.Notification ? Notification.permission : "none" });
     listen(db);
-    if (window.Notification && Notification.permission === "default") Notification.requestPermission().catch(() => {});
   }, 0));
 })().catch((error) => report("render-failed", { error: String(error) }));
 """
@@ -228,6 +247,10 @@ class _Socket:
         self.user_agent = user_agent
         self.queue = []
         self.acked = 0
+        self.collections = 0
+        self.hidden = 0  # messages that arrived while the page was hidden
+        self.notified = 0  # notifications the page made
+        self.visible = None  # what the page last said of itself
         self.lock = threading.Lock()
 
 
@@ -331,8 +354,15 @@ class BigChat:
                 pending += data
                 pending, texts, closing = _read_frames(pending)
                 for text in texts:
-                    if text.isdigit():
-                        socket.acked = max(socket.acked, int(text))
+                    seq, *flags = text.split(" ")
+                    if seq.isdigit():
+                        socket.acked = max(socket.acked, int(seq))
+                        socket.hidden += "hidden" in flags
+                        socket.notified += "notified" in flags
+                    elif text in ("hidden", "visible"):
+                        socket.visible = text == "visible"
+                    elif text == "gc-done":
+                        socket.collections += 1
                 if closing:
                     break
         except (OSError, ValueError):
@@ -344,6 +374,12 @@ class BigChat:
     def sockets(self):
         with self._lock:
             return list(self._sockets)
+
+    def ask_collection(self):
+        """Asks every page for a full garbage collection (answered "gc-done")."""
+        for socket in self.sockets():
+            with socket.lock:
+                socket.queue.append("gc")
 
     def push(self, count):
         """Queues `count` new messages for every open socket; returns the last
