@@ -61,17 +61,25 @@ def role(pid, root):
 
 
 def pss_by_role(root):
-    roles = {}
+    """PSS in MiB per role, and the anonymous part of the tree's PSS: what
+    the processes made themselves, apart from the files they map (whose pages
+    come and go with the machine's page cache)."""
+    roles, anon = {}, 0
     for pid in whole.process_tree(root):
         name = role(pid, root)
+        fields = {}
         try:
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
-                pss = next(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
-        except (OSError, StopIteration):
+                for line in rollup:
+                    parts = line.split()
+                    if len(parts) == 3:
+                        fields[parts[0]] = int(parts[1])
+        except OSError:
             continue
         if name:
-            roles[name] = roles.get(name, 0) + pss
-    return {name: kib / 1024 for name, kib in roles.items()}
+            roles[name] = roles.get(name, 0) + fields.get("Pss:", 0) / 1024
+            anon += (fields.get("Pss_Anon:", 0) + fields.get("Pss_Shmem:", 0)) / 1024
+    return roles, anon
 
 
 def chromium_profile(data):
@@ -144,11 +152,12 @@ def main():
             row = {"messages": at, "on the bus": len(notifications.notified),
                    "hidden": {name: socket_of[name].hidden for name in processes},
                    "notified": {name: socket_of[name].notified for name in processes}}
+            time.sleep(1)  # the last answers' work settles
             for name, process in processes.items():
-                row[name] = pss_by_role(process.pid)
+                row[name], row[name + " anon"] = pss_by_role(process.pid)
             samples.append(row)
             print(f"{at:6d} messages  " + "  ".join(
-                f"{name} {sum(row[name].values()):6.1f} MiB ("
+                f"{name} {sum(row[name].values()):6.1f} MiB, anon {row[name + ' anon']:6.1f} ("
                 + ", ".join(f"{r} {v:.1f}" for r, v in sorted(row[name].items())) + ")"
                 for name in processes) + "  arrived hidden / notifications: " + ", ".join(
                 f"{name} {row['hidden'][name]} / {row['notified'][name]}" for name in processes)
@@ -181,15 +190,17 @@ def main():
     last = next(s for s in samples if s["messages"] == args.messages)
     collected = samples[-1]
     print(f"\n{args.messages} messages in {wall:.0f} s ({os.cpu_count()} cores); PSS of each process tree, MiB")
-    print(f"{'':34s}{'orvel':>9s}{'chromium':>10s}{'ratio':>8s}")
+    print(f"{'':34s}{'orvel':>9s}{'chromium':>10s}{'ratio':>8s}{'orvel anon':>12s}{'chromium anon':>15s}")
     for label, row in ((f"at {SAMPLE_EVERY} messages", first), (f"at {args.messages} messages", last),
                        (f"after a full GC + {SETTLE_S} s", collected)):
         o, c = sum(row["orvel"].values()), sum(row["chromium"].values())
-        print(f"{label:34s}{o:9.1f}{c:10.1f}{o / c:7.2f}x")
+        print(f"{label:34s}{o:9.1f}{c:10.1f}{o / c:7.2f}x{row['orvel anon']:12.1f}{row['chromium anon']:15.1f}")
     for name in processes:
         grown = sum(last[name].values()) / sum(first[name].values()) - 1
+        anon = last[name + " anon"] / first[name + " anon"] - 1
         roles = ", ".join(f"{r} {last[name].get(r, 0) - first[name].get(r, 0):+.1f}" for r in sorted(last[name]))
-        print(f"growth after {SAMPLE_EVERY}, {name}: {grown * 100:+.1f} % ({roles} MiB)")
+        print(f"growth after {SAMPLE_EVERY}, {name}: PSS {grown * 100:+.1f} %, anonymous {anon * 100:+.1f} % "
+              f"({roles} MiB)")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Whole-client benchmark on Linux: the Orvel client (dev/test build) against
 a bare GTK + WebKitGTK program (bench/bare_webview.c) and Chromium --app on
-the same dev chat page, in the same run; --cpus LIST pins every program of
+the same dev chat page, in the same run, all on one private session bus as
+a desktop session would give them; --cpus LIST pins every program of
 the run to those CPUs (taskset -c).
 
 For each, over interleaved runs with fresh browsing data, it measures:
@@ -61,6 +62,27 @@ class MapWatcher:
     def stop(self):
         self._xev.terminate()
         self._xev.wait()
+
+
+class SessionBus:
+    """A private session bus, as a desktop session gives its programs. Without
+    one GLib tries to autolaunch a bus (dbus-launch) in each WebKit process,
+    a cost no user's session has."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self._daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                                        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.address = pipe.readline().strip()
+        if not self.address:
+            self.stop()
+            raise RuntimeError("the session bus did not start")
+
+    def stop(self):
+        self._daemon.terminate()
+        self._daemon.wait()
 
 
 def process_tree(pid):
@@ -191,12 +213,17 @@ def main():
     parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
     parser.add_argument("--no-chromium", action="store_true", help="leave Chromium out (an A/B of two client builds)")
     parser.add_argument("--cpus", help="CPU list for taskset: pins every program of the run to it")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="start the programs without a session bus (the bench's set-up before it had one)")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
 
     server = DevServer(PORT, args.certs).start()
     display = VirtualDisplay()
+    bus = None if args.no_session_bus else SessionBus()
+    if bus:
+        display.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     watcher = MapWatcher(display)
     scratch = tempfile.mkdtemp(prefix="orvel-bench-")
     url = f"{server.origin}/chat"
@@ -222,6 +249,8 @@ def main():
                 time.sleep(1)
     finally:
         watcher.stop()
+        if bus:
+            bus.stop()
         display.stop()
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)

@@ -2,7 +2,7 @@
 """Start-up on the real-size chat page (tools/devserver/big_chat.py: about
 4 MB of script in ES modules, 500 stored messages, 5 % with an image): the
 dev client, the bare WebKitGTK program (bench/bare_webview.c) and Chromium
---app with its own profile, over interleaved rounds. Each round starts every
+--app with its own profile, over interleaved rounds, on one private session bus. Each round starts every
 program twice on the same browsing data: cold (fresh folders) and warm (the
 cold start's cache, cookies and IndexedDB). Measured: exec to the page's
 DOMContentLoaded beacon and exec to its "rendered" beacon (the stored
@@ -73,6 +73,8 @@ def main():
 
     server = DevServer(whole.PORT, args.certs, big_page=True).start()
     display = VirtualDisplay()
+    bus = whole.SessionBus()
+    display.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     scratch = tempfile.mkdtemp(prefix="orvel-real-page-")
     url = f"{server.origin}/chat"
     pin = whole.spki_hash(os.path.join(args.certs, "server.pem"))
@@ -98,6 +100,7 @@ def main():
                     time.sleep(0.5)
                 shutil.rmtree(data, ignore_errors=True)
     finally:
+        bus.stop()
         display.stop()
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
