@@ -3,7 +3,8 @@
 making 100,000 bridge calls (blocks awaited one by one and blocks sent all at
 once, granted and refused, every answer checked), and what it cost: calls per
 second as the page measured them, and the resident memory of the client
-process and of its web content process before the run, right after it, and
+process and of its web content process (all of it, and its anonymous part:
+the rest is pages of mapped files) before the run, right after it, and
 once the page has dropped every reference to the run and forced a full
 JavaScriptCore collection (the dev/test build loads a web process extension,
 tests/e2e/web_extension, that gives pages orvelTestCollectGarbage()). Without
@@ -31,11 +32,14 @@ SETTLE_S = 20  # after a forced collection: time for the allocator to hand freed
 
 
 def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+    """Resident KiB and its anonymous part (the rest is mapped files' pages)."""
+    fields = {}
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            parts = line.split()
+            if len(parts) == 3:
+                fields[parts[0]] = int(parts[1])
+    return fields.get("Rss:", 0), fields.get("Anonymous:", 0)
 
 
 def web_process(client):
@@ -47,7 +51,7 @@ def web_process(client):
 
 def sample(client):
     web = web_process(client)
-    return rss_kib(client.process.pid), rss_kib(web) if web else 0
+    return rss_kib(client.process.pid), rss_kib(web) if web else (0, 0)
 
 
 def mib(kib):
@@ -94,10 +98,11 @@ def main():
     print(f"  answers: {calls - len(wrong)} exact, {len(wrong)} wrong or missing; client exit status {status}")
     print(f"  calls/s (page clock): {calls / (done['elapsedMs'] / 1000):.0f}; wall time incl. reporting {wall:.1f} s")
     last = "forced GC" if forced else f"idle {IDLE_S} s"
-    print(f"  RSS MiB           before    after  {last:>9}   growth (last - before)")
+    print(f"  RSS MiB                      before    after  {last:>9}   growth (last - before)")
     for name, index in (("client process", 0), ("web process", 1)):
-        print(f"  {name:<16} {mib(before[index]):7.1f}  {mib(after[index]):7.1f}  {mib(collected[index]):8.1f}"
-              f"   {mib(collected[index] - before[index]):+7.1f}")
+        for part, label in ((0, ""), (1, "  anonymous")):
+            b, a, c = before[index][part], after[index][part], collected[index][part]
+            print(f"  {name + label:<27} {mib(b):7.1f}  {mib(a):7.1f}  {mib(c):8.1f}   {mib(c - b):+7.1f}")
     return 0 if not wrong and status == 0 else 1
 
 

@@ -32,7 +32,7 @@ import linux_client_vs_chromium as whole  # noqa: E402
 import big_chat  # noqa: E402
 from devserver import DevServer  # noqa: E402
 from notification_service import NotificationService  # noqa: E402
-from x11_session import VirtualDisplay, wait_until  # noqa: E402
+from x11_session import wait_until  # noqa: E402
 
 BLOCK = 200
 SAMPLE_EVERY = 2000
@@ -104,7 +104,7 @@ def main():
 
     server = DevServer(whole.PORT, args.certs, big_page=True).start()
     big = server.big
-    display = VirtualDisplay()
+    display = whole.bench_display()
     notifications = NotificationService(display)
     scratch = tempfile.mkdtemp(prefix="orvel-day-")
     url = f"{server.origin}/chat"

@@ -85,6 +85,16 @@ class SessionBus:
         self._daemon.wait()
 
 
+def bench_display():
+    """A virtual display numbered away from the low numbers that parallel
+    test sessions take: on a shared machine one session's display ending can
+    remove the socket file of another's display of the same number, and a
+    sandboxed web process (no abstract sockets in its network namespace)
+    then cannot reach its own."""
+    number = next(n for n in range(400 + os.getpid() % 400, 1000) if not os.path.exists(f"/tmp/.X{n}-lock"))
+    return VirtualDisplay(display=f":{number}")
+
+
 def process_tree(pid):
     children = {}
     for entry in os.listdir("/proc"):
@@ -220,7 +230,7 @@ def main():
         parser.error("at least 5 runs")
 
     server = DevServer(PORT, args.certs).start()
-    display = VirtualDisplay()
+    display = bench_display()
     bus = None if args.no_session_bus else SessionBus()
     if bus:
         display.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address

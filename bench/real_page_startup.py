@@ -30,7 +30,7 @@ sys.path.insert(0, HERE)
 
 import linux_client_vs_chromium as whole  # noqa: E402
 from devserver import DevServer  # noqa: E402
-from x11_session import VirtualDisplay, wait_until  # noqa: E402
+from x11_session import wait_until  # noqa: E402
 
 CONTENDERS = ("bare", "orvel", "chromium")
 SETTLE_S = 1.5  # after "rendered": the cache and storage writes finish before the program is stopped
@@ -40,13 +40,22 @@ def pinned(command, cpus):
     return ["taskset", "-c", cpus, *command] if cpus else command
 
 
-def start_once(name, command, env, server):
+def start_once(name, command, env, server, log):
     server.recorder.clear()
     t0 = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
+    process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+
+    def rendered_or_failed():
+        if process.poll() is not None:
+            log.seek(0)
+            raise AssertionError(f"{name} ended with {process.returncode}: {log.read().decode(errors='replace')}")
+        failed = server.recorder.records("render-failed")
+        if failed:
+            raise AssertionError(f"{name}: the page failed: {failed[0].get('error')}")
+        return server.recorder.records("rendered")
+
     try:
-        rendered = wait_until(lambda: server.recorder.records("rendered"), 120, f"{name}: the rendered beacon")[0]
+        rendered = wait_until(rendered_or_failed, 120, f"{name}: the rendered beacon")[0]
         pss = whole.pss_kib(process.pid)
         dcl = wait_until(lambda: server.recorder.records("dcl"), 30, f"{name}: the DCL beacon")[0]
         requests = [r["path"] for r in server.recorder.records("request")]
@@ -72,7 +81,7 @@ def main():
     args = parser.parse_args()
 
     server = DevServer(whole.PORT, args.certs, big_page=True).start()
-    display = VirtualDisplay()
+    display = whole.bench_display()
     bus = whole.SessionBus()
     display.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     scratch = tempfile.mkdtemp(prefix="orvel-real-page-")
@@ -91,7 +100,8 @@ def main():
                 data = tempfile.mkdtemp(dir=scratch)
                 env, command = whole.command_for(name, args, data, url, pin, display)
                 for start in ("cold", "warm"):
-                    sample = start_once(name, pinned(command, args.cpus), env, server)
+                    with tempfile.TemporaryFile() as log:
+                        sample = start_once(name, pinned(command, args.cpus), env, server, log)
                     results[(name, start)].append(sample)
                     print(f"round {round_ + 1} {name:8s} {start}  DCL {sample['dcl_ms']:7.1f} ms  rendered "
                           f"{sample['rendered_ms']:7.1f} ms  requests {sample['requests']:3d}  PSS "
