@@ -15,7 +15,6 @@ fixed port):
     unshare -n sh -c 'ip link set lo up && python3 bench/bridge_soak.py [calls]'"""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -43,9 +42,8 @@ def rss_kib(pid):
 
 
 def web_process(client):
-    out = subprocess.run(["ps", "--ppid", str(client.process.pid), "-o", "pid=,comm="],
-                         capture_output=True, text=True).stdout
-    pids = [int(line.split()[0]) for line in out.splitlines() if "WebKitWebProces" in line]
+    # Sandboxed, the web process is bubblewrap's child, not the client's.
+    pids = [pid for pid, name in client.descendants() if name.startswith("WebKitWebProces")]
     return pids[0] if pids else None
 
 

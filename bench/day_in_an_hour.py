@@ -23,6 +23,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -82,6 +83,32 @@ def pss_by_role(root):
     return roles, anon
 
 
+class NotifyCounter:
+    """Notify calls on the bus by the application name they give."""
+
+    def __init__(self, address):
+        self._monitor = subprocess.Popen(
+            ["dbus-monitor", "--address", address,
+             "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.by_app = {}
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        expecting = False
+        for line in self._monitor.stdout:
+            if "member=Notify" in line:
+                expecting = True
+            elif expecting and line.strip().startswith("string "):
+                app = line.strip()[len("string "):].strip('"')
+                self.by_app[app] = self.by_app.get(app, 0) + 1
+                expecting = False
+
+    def stop(self):
+        self._monitor.terminate()
+        self._monitor.wait()
+
+
 def chromium_profile(data):
     """A fresh profile that lets pages notify, as the client's policy does for the chat page."""
     os.makedirs(f"{data}/profile/Default")
@@ -106,10 +133,12 @@ def main():
     big = server.big
     display = whole.bench_display()
     notifications = NotificationService(display)
+    counter = NotifyCounter(notifications.env["DBUS_SESSION_BUS_ADDRESS"])
     scratch = tempfile.mkdtemp(prefix="orvel-day-")
     url = f"{server.origin}/chat"
     pin = whole.spki_hash(os.path.join(args.certs, "server.pem"))
     processes, samples = {}, []
+    logs = {name: tempfile.TemporaryFile() for name in ("orvel", "chromium")}
     try:
         for name in ("orvel", "chromium"):
             data = tempfile.mkdtemp(dir=scratch)
@@ -120,8 +149,8 @@ def main():
                 command.insert(-1, "--js-flags=--expose-gc")
             if args.cpus:
                 command = ["taskset", "-c", args.cpus, *command]
-            processes[name] = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL, start_new_session=True)
+            processes[name] = subprocess.Popen(command, env=env, stdout=logs[name], stderr=subprocess.STDOUT,
+                                               start_new_session=True)
         wait_until(lambda: len(server.recorder.records("rendered")) == 2, 120, "both pages rendered")
         wait_until(lambda: len(big.sockets()) == 2, 60, "both pages' websockets")
         socket_of = {name: next(s for s in big.sockets() if ("Chrome/" in s.user_agent) == (name == "chromium"))
@@ -149,7 +178,7 @@ def main():
                     f"{name} answered {socket.acked}" for name, socket in socket_of.items()))
 
         def sample(at):
-            row = {"messages": at, "on the bus": len(notifications.notified),
+            row = {"messages": at, "on the bus": dict(counter.by_app),
                    "hidden": {name: socket_of[name].hidden for name in processes},
                    "notified": {name: socket_of[name].notified for name in processes}}
             time.sleep(1)  # the last answers' work settles
@@ -162,6 +191,9 @@ def main():
                 for name in processes) + "  arrived hidden / notifications: " + ", ".join(
                 f"{name} {row['hidden'][name]} / {row['notified'][name]}" for name in processes)
                 + f"; Notify calls on the bus {row['on the bus']}", flush=True)
+            for name, process in processes.items():
+                if process.poll() is not None:
+                    raise AssertionError(f"{name} ended with {process.returncode}")
 
         started = time.monotonic()
         sample(0)
@@ -181,6 +213,12 @@ def main():
     finally:
         for process in processes.values():
             whole.stop_tree(process)
+        # What the client said of the notification service (WebKit's warnings).
+        logs["orvel"].seek(0)
+        for line in logs["orvel"].read().decode(errors="replace").splitlines():
+            if "otification" in line:
+                print("client:", line.strip())
+        counter.stop()
         notifications.stop()
         display.stop()
         server.stop()
