@@ -41,6 +41,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bridge-rounds", type=int, default=9)
     parser.add_argument("--runs", type=int, default=7, help="runs of each program in the whole-client bench")
+    parser.add_argument("--cpus", help="CPU list: pins every program of the whole-client bench (taskset -c)")
     args = parser.parse_args()
 
     load_before = load_average()
@@ -49,7 +50,8 @@ def main():
                                            capture_output=True, text=True, check=True).stdout)
     print("whole client ...", file=sys.stderr, flush=True)
     client = last_json_line(subprocess.run([sys.executable, os.path.join(ROOT, "bench/linux_client_vs_chromium.py"),
-                                            "--json", "--runs", str(args.runs)],
+                                            "--json", "--runs", str(args.runs),
+                                            *(["--cpus", args.cpus] if args.cpus else [])],
                                            stdout=subprocess.PIPE, text=True, check=True).stdout)["medians"]
     load_after = load_average()
 
@@ -82,7 +84,8 @@ def main():
             rows.append((label, f"{ours:,.1f}", f"{theirs:,.1f} ({names[baseline]})", ours / theirs,
                          targets.get((key, baseline), "")))
 
-    print(f"machine: {os.cpu_count()} cores, {cpu_model()}; load average (1, 5, 15 min) "
+    pinned = f", the whole-client bench pinned to CPUs {args.cpus}" if args.cpus else ""
+    print(f"machine: {os.cpu_count()} cores{pinned}, {cpu_model()}; load average (1, 5, 15 min) "
           f"{load_before} before, {load_after} after; shared with other builds: figures are medians of "
           f"interleaved rounds ({args.bridge_rounds} bridge rounds, {args.runs} runs of each program)")
     print()

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Whole-client benchmark on Linux: the Orvel client (dev/test build) against
 a bare GTK + WebKitGTK program (bench/bare_webview.c) and Chromium --app on
-the same dev chat page, in the same run.
+the same dev chat page, in the same run, all on one private session bus as
+a desktop session would give them; --cpus LIST pins every program of
+the run to those CPUs (taskset -c).
 
 For each, over interleaved runs with fresh browsing data, it measures:
   - exec to window mapped (MapNotify of the first top-level window, seen by xev);
@@ -60,6 +62,37 @@ class MapWatcher:
     def stop(self):
         self._xev.terminate()
         self._xev.wait()
+
+
+class SessionBus:
+    """A private session bus, as a desktop session gives its programs. Without
+    one GLib tries to autolaunch a bus (dbus-launch) in each WebKit process,
+    a cost no user's session has."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self._daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                                        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.address = pipe.readline().strip()
+        if not self.address:
+            self.stop()
+            raise RuntimeError("the session bus did not start")
+
+    def stop(self):
+        self._daemon.terminate()
+        self._daemon.wait()
+
+
+def bench_display():
+    """A virtual display numbered away from the low numbers that parallel
+    test sessions take: on a shared machine one session's display ending can
+    remove the socket file of another's display of the same number, and a
+    sandboxed web process (no abstract sockets in its network namespace)
+    then cannot reach its own."""
+    number = next(n for n in range(400 + os.getpid() % 400, 1000) if not os.path.exists(f"/tmp/.X{n}-lock"))
+    return VirtualDisplay(display=f":{number}")
 
 
 def process_tree(pid):
@@ -137,17 +170,22 @@ def measure(name, command, env, server, watcher):
         return {"mapped_ms": (mapped - t0) * 1000, "connect_ms": (connected - t0) * 1000,
                 "request_ms": (requested - t0) * 1000, "dcl_ms": (dcl - t0) * 1000, "pss_mib": pss / 1024, **cpu}
     finally:
-        process.terminate()
-        try:
-            process.wait(15)
-        except subprocess.TimeoutExpired:
-            pass
-        # Helpers that outlive their parent (Chromium's zygotes) share its session.
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        process.wait()
+        stop_tree(process)
+
+
+def stop_tree(process):
+    """SIGTERM (each program ends cleanly on it), then whatever is left of its session."""
+    process.terminate()
+    try:
+        process.wait(15)
+    except subprocess.TimeoutExpired:
+        pass
+    # Helpers that outlive their parent (Chromium's zygotes) share its session.
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
 
 
 def ratio_text(value, baseline):
@@ -184,12 +222,18 @@ def main():
     parser.add_argument("--client-b", help="a second client build to compare in the same runs (A/B of a change)")
     parser.add_argument("--json", action="store_true", help="print the medians as one JSON line at the end")
     parser.add_argument("--no-chromium", action="store_true", help="leave Chromium out (an A/B of two client builds)")
+    parser.add_argument("--cpus", help="CPU list for taskset: pins every program of the run to it")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="start the programs without a session bus (the bench's set-up before it had one)")
     args = parser.parse_args()
     if args.runs < 5:
         parser.error("at least 5 runs")
 
     server = DevServer(PORT, args.certs).start()
-    display = VirtualDisplay()
+    display = bench_display()
+    bus = None if args.no_session_bus else SessionBus()
+    if bus:
+        display.env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
     watcher = MapWatcher(display)
     scratch = tempfile.mkdtemp(prefix="orvel-bench-")
     url = f"{server.origin}/chat"
@@ -205,6 +249,8 @@ def main():
             for name in order:
                 data = tempfile.mkdtemp(dir=scratch)
                 env, command = command_for(name, args, data, url, pin, display)
+                if args.cpus:
+                    command = ["taskset", "-c", args.cpus, *command]
                 sample = measure(name, command, env, server, watcher)
                 results[name].append(sample)
                 print(f"run {run + 1} {name:8s} mapped {sample['mapped_ms']:7.1f} ms  "
@@ -213,6 +259,8 @@ def main():
                 time.sleep(1)
     finally:
         watcher.stop()
+        if bus:
+            bus.stop()
         display.stop()
         server.stop()
         shutil.rmtree(scratch, ignore_errors=True)
@@ -220,9 +268,9 @@ def main():
     medians = {name: {key: statistics.median(s[key] for s in results[name]) for key in results[name][0]}
                for name in contenders}
     if args.json:
-        print(json.dumps({"runs": args.runs, "medians": medians}))
+        print(json.dumps({"runs": args.runs, "cpus": args.cpus, "cores": os.cpu_count(), "medians": medians}))
         return
-    print(f"\nmedians over {args.runs} interleaved runs")
+    print(f"\nmedians over {args.runs} interleaved runs ({os.cpu_count()} cores, pinned to {args.cpus or 'none'})")
     print(f"{'':24s}{'bare':>9s}{'orvel':>9s}{'chromium':>9s}{'/bare':>8s}{'/chromium':>10s}  target")
     for key, label, target in (("mapped_ms", "exec -> window mapped ms", None),
                                ("connect_ms", "exec -> connection ms", None),

@@ -24,7 +24,7 @@ sys.path.insert(0, HERE)
 
 import linux_client_vs_chromium as whole  # noqa: E402
 from devserver import DevServer  # noqa: E402
-from x11_session import VirtualDisplay, wait_until  # noqa: E402
+from x11_session import wait_until  # noqa: E402
 
 MAPPING = re.compile(r"^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$")
 
@@ -99,7 +99,7 @@ def main():
     args.chromium, args.client_b = "chromium", None
 
     server = DevServer(whole.PORT, args.certs).start()
-    display = VirtualDisplay()
+    display = whole.bench_display()
     scratch = tempfile.mkdtemp(prefix="orvel-memory-")
     url = f"{server.origin}/chat"
     try:

@@ -30,16 +30,37 @@ std::vector<std::string> installed_dictionaries() {
     return names;
 }
 
+struct PendingSpelling {
+    WebKitWebContext* context;
+    std::vector<std::string> languages;
+};
+
+gboolean apply_spelling(gpointer data) {
+    auto* pending = static_cast<PendingSpelling*>(data);
+    std::vector<const gchar*> list;
+    for (const auto& name : pending->languages) list.push_back(name.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_spell_checking_languages(pending->context, list.data());
+    webkit_web_context_set_spell_checking_enabled(pending->context, TRUE);
+    return G_SOURCE_REMOVE;
+}
+
+void free_pending(gpointer data) {
+    auto* pending = static_cast<PendingSpelling*>(data);
+    g_object_unref(pending->context);
+    delete pending;
+}
+
 }  // namespace
 
 void check_spelling(WebKitWebContext* context, const std::vector<std::string>& tags) {
     auto languages = shell::spelling_languages(tags, installed_dictionaries());
     if (languages.empty()) return;  // nothing to check against
-    std::vector<const gchar*> list;
-    for (const auto& name : languages) list.push_back(name.c_str());
-    list.push_back(nullptr);
-    webkit_web_context_set_spell_checking_languages(context, list.data());
-    webkit_web_context_set_spell_checking_enabled(context, TRUE);
+    // Setting the languages loads their dictionaries there and then (tens of
+    // milliseconds of the main thread): done once the start-up work is
+    // through, while the web processes start, not before the page's load.
+    g_idle_add_full(G_PRIORITY_LOW, apply_spelling,
+                    new PendingSpelling{WEBKIT_WEB_CONTEXT(g_object_ref(context)), std::move(languages)}, free_pending);
 }
 
 }  // namespace orvel::linux_shell

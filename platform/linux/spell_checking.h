@@ -9,7 +9,8 @@
 
 namespace orvel::linux_shell {
 
-// `tags` are the user's language tags, as the web view gets them.
+// `tags` are the user's language tags, as the web view gets them. The
+// dictionaries load when the main loop is next idle, off the start-up path.
 void check_spelling(WebKitWebContext* context, const std::vector<std::string>& tags);
 
 }  // namespace orvel::linux_shell

@@ -22,10 +22,16 @@ def expected_answer(i):
     return [0, "Command plugin:window|set_size not allowed by ACL"]
 
 
-def start(server, calls, burst):
-    """Opens the soak page from the chat page (which must be loaded)."""
-    server.recorder.bridge_calls = {"calls": calls, "burst": burst}  # the page's plan, not a list of calls
+def start(server, calls, burst, rounds=1):
+    """Opens the soak page from the chat page (which must be loaded). With
+    rounds > 1 the page runs again each time next_round() lets it."""
+    # The page's plan, not a list of calls.
+    server.recorder.bridge_calls = {"calls": calls, "burst": burst, "rounds": rounds, "go": 0}
     server.recorder.queue_action("open-soak-page")
+
+
+def next_round(server, round_):
+    server.recorder.bridge_calls = dict(server.recorder.bridge_calls, go=round_)
 
 
 def wait_done(server, timeout):

@@ -34,12 +34,13 @@ def stop_process(process):
 
 
 class VirtualDisplay:
-    """Xvfb on a free display number, with openbox managing its windows."""
+    """Xvfb on a free display number (or the one given, ":N"), with openbox
+    managing its windows."""
 
-    def __init__(self, width=1920, height=1080):
+    def __init__(self, width=1920, height=1080, display=None):
         read_end, write_end = os.pipe()
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", *([display] if display else []), "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self._wm = None

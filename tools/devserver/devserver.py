@@ -18,6 +18,7 @@ import threading
 import time
 from urllib.parse import urlsplit
 
+import big_chat
 import dev_certs
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -99,6 +100,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "OrvelDevChat/1"
     recorder = None  # set per server
+    big = None  # the real-size page (big_chat.BigChat) when the server serves it at /chat
 
     def log_message(self, fmt, *args):  # quiet: the recorder keeps what matters
         pass
@@ -125,6 +127,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = urlsplit(self.path).path
+        if self.big and self.big.handle_get(self, path):
+            return
         if path == "/chat":
             cookie = self.headers.get("Cookie")
             self.recorder.add({"kind": "request", "path": path, "cookie": cookie or "",
@@ -190,6 +194,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             self.recorder.queue_action(action)
             self._send(204, b"", "text/plain")
+        elif path == "/test/push" and self.big:
+            try:
+                count = int(body or b"1")
+            except ValueError:
+                count = 0
+            if not 0 < count <= 10_000:
+                self._send(400, "count 1 to 10000", "text/plain")
+                return
+            self._json({"last": self.big.push(count)})
         elif path == "/test/clear":
             self.recorder.clear()
             self._send(204, b"", "text/plain")
@@ -226,12 +239,14 @@ class _TlsServer(http.server.ThreadingHTTPServer):
 
 
 class DevServer:
-    """The server on 127.0.0.1:port in a background thread."""
+    """The server on 127.0.0.1:port in a background thread; with big_page,
+    /chat is the real-size page of big_chat.py (self.big)."""
 
-    def __init__(self, port, cert_dir):
+    def __init__(self, port, cert_dir, big_page=False):
         self.ca_cert, cert, key = dev_certs.ensure_certs(cert_dir)
         self.recorder = Recorder()
-        handler = type("BoundHandler", (Handler,), {"recorder": self.recorder})
+        self.big = big_chat.BigChat(self.recorder) if big_page else None
+        handler = type("BoundHandler", (Handler,), {"recorder": self.recorder, "big": self.big})
         self._httpd = _TlsServer(("127.0.0.1", port), handler)
         self._httpd.recorder = self.recorder
         self._httpd.daemon_threads = True
@@ -248,6 +263,8 @@ class DevServer:
         return self
 
     def stop(self):
+        if self.big:
+            self.big.closed = True
         self._httpd.shutdown()
         self._httpd.server_close()
         if self._thread:
@@ -264,8 +281,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=47443)
     parser.add_argument("--certs", required=True, help="folder for the generated CA and server certificate")
+    parser.add_argument("--big", action="store_true", help="serve the real-size page (big_chat.py) at /chat")
     args = parser.parse_args()
-    server = DevServer(args.port, args.certs)
+    server = DevServer(args.port, args.certs, args.big)
     print(f"dev chat server: {server.origin}/chat (CA {server.ca_cert})", flush=True)
     try:
         server._httpd.serve_forever()
