@@ -37,6 +37,7 @@ using COREWEBVIEW2_PROCESS_FAILED_KIND = INT32;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE = 2;
+inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED = 3;
 // The values a failed navigation reports, in the runtime's order.
 using COREWEBVIEW2_WEB_ERROR_STATUS = INT32;
 enum : COREWEBVIEW2_WEB_ERROR_STATUS {
@@ -74,6 +75,11 @@ enum : COREWEBVIEW2_PERMISSION_KIND {
     COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS = 10,
     COREWEBVIEW2_PERMISSION_KIND_MIDI_SYSTEM_EXCLUSIVE_MESSAGES = 11,
     COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT = 12,
+    COREWEBVIEW2_PERMISSION_KIND_PERSISTENT_STORAGE = 13,  // SDK 1.0.3912.50
+    // SDK 1.0.4402.50, named in that order after 13; the shell refuses both
+    // whatever their numbers, so a wrong guess here only changes a trace.
+    COREWEBVIEW2_PERMISSION_KIND_LOCAL_NETWORK = 14,
+    COREWEBVIEW2_PERMISSION_KIND_LOOPBACK_NETWORK = 15,
 };
 // DEFAULT leaves the request to the runtime's own prompt.
 using COREWEBVIEW2_PERMISSION_STATE = INT32;
@@ -308,18 +314,35 @@ struct ICoreWebView2 : Extends<Unknown, ICoreWebView2Table> {
     static constexpr IID iid = {0x76ECEACB, 0x0462, 0x4D94, {0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E}};
 };
 
+// How much memory the web view should aim for (SDK 1.0.1823.32): LOW while
+// the window is minimised; scripts keep running either way.
+using COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL = INT32;
+inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL = 0;
+inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW = 1;
+struct ICoreWebView2_19;
+struct ICoreWebView2_19Table {
+    ICoreWebView2Table webview;  // 0-60
+    Unused webview_2_to_18[58];  // 61-118
+    Unused get_MemoryUsageTargetLevel;  // 119
+    HRESULT(STDMETHODCALLTYPE* put_MemoryUsageTargetLevel)(ICoreWebView2_19*,
+                                                          COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL);  // 120
+};
+struct ICoreWebView2_19 : Extends<ICoreWebView2, ICoreWebView2_19Table> {
+    static constexpr IID iid = {0x6921F954, 0x79B0, 0x437F, {0xA9, 0x97, 0xC8, 0x58, 0x11, 0x89, 0x7C, 0x68}};
+};
+
 // The newest web view interface we use: its request filter also covers
 // requests from service and shared workers and from every frame.
 struct ICoreWebView2_22;
 struct ICoreWebView2_22Table {
-    ICoreWebView2Table webview;         // 0-60
-    Unused webview_2_to_21[62];         // 61-122
+    ICoreWebView2_19Table webview_19;   // 0-120
+    Unused webview_20_to_21[2];         // 121-122
     HRESULT(STDMETHODCALLTYPE* AddWebResourceRequestedFilterWithRequestSourceKinds)(
         ICoreWebView2_22*, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT,
         COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS);                      // 123
     Unused RemoveWebResourceRequestedFilterWithRequestSourceKinds;           // 124
 };
-struct ICoreWebView2_22 : Extends<ICoreWebView2, ICoreWebView2_22Table> {
+struct ICoreWebView2_22 : Extends<ICoreWebView2_19, ICoreWebView2_22Table> {
     static constexpr IID iid = {0xDB75DFC7, 0xA857, 0x4632, {0xA3, 0x98, 0x69, 0x69, 0xDD, 0xE2, 0x6C, 0x0A}};
 };
 

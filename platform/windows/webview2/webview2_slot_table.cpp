@@ -95,6 +95,8 @@ EXPECT_SLOT(ICoreWebView2Table, remove_WindowCloseRequested, 60);
 EXPECT_SLOTS(ICoreWebView2Table, 61);
 EXPECT_SLOT(ICoreWebView2_22Table, AddWebResourceRequestedFilterWithRequestSourceKinds, 123);
 EXPECT_SLOTS(ICoreWebView2_22Table, 125);
+EXPECT_SLOT(ICoreWebView2_19Table, put_MemoryUsageTargetLevel, 120);
+EXPECT_SLOTS(ICoreWebView2_19Table, 121);
 
 // The settings chain.
 EXPECT_SLOT(ICoreWebView2SettingsTable, put_IsScriptEnabled, 4);

@@ -285,6 +285,7 @@ void WebViewHost::post_message(std::string_view text) {
 
 void WebViewHost::close_web_view() {
     events_.remove_all(webview_.get());
+    visibility_.reset();
     if (controller_) controller_->table()->Close(controller_.get());
     webview_.reset();
     controller_.reset();
@@ -359,6 +360,7 @@ LRESULT CALLBACK WebViewHost::parent_subclass(HWND window, UINT message, WPARAM 
     switch (message) {
         case WM_SIZE:
             host->fit_to_parent();
+            if (host->visibility_) host->visibility_->window_sized(wparam);
             break;
         case WM_MOVE:
         case WM_MOVING:

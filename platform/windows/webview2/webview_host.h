@@ -25,6 +25,7 @@
 #include "webview2_interfaces.h"
 #include "webview2_loader.h"
 #include "webview_events.h"
+#include "webview_visibility.h"
 
 namespace orvel::win::webview2 {
 
@@ -147,6 +148,7 @@ private:
     com::Ref<ICoreWebView2Controller> controller_;
     com::Ref<ICoreWebView2> webview_;
     WebViewEvents events_;                // the handlers added to webview_
+    std::optional<WebViewVisibility> visibility_;  // of controller_
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
     HRESULT controller_code_ = S_OK;          // how the last controller creation failed
     // The top-level navigation let through last, and its address, so that

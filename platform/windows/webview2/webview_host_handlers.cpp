@@ -63,6 +63,7 @@ Result<void> WebViewHost::add_handlers() {
     if (auto done = add_request_handler(); !done) return done;
     if (auto done = add_process_failure_handler(); !done) return done;
     if (auto done = add_permission_handler(); !done) return done;
+    visibility_.emplace(controller_.get(), webview_.get());
     return set_up_drops();
 }
 

@@ -19,13 +19,16 @@ Error failure(const char* what, HRESULT code) { return make_error("runtime error
 
 // From the process-failed message, after the runtime's event returned.
 void WebViewHost::process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-    // Other processes (GPU, utilities, frames) the runtime restarts itself.
+    // Other processes (GPU, utilities) the runtime restarts itself. A
+    // frame's leaves those frames on an error page, for the host to recover.
     if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED)
         session_.content_gone(shell::ContentGone::crashed);
     else if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE)
         session_.unresponsive_reported();
     else if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED)
         session_.content_gone(shell::ContentGone::browser_process);
+    else if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED)
+        session_.content_gone(shell::ContentGone::frame_crashed);
 }
 
 // Only from outside the runtime's events (the process-failed message): a
@@ -34,6 +37,7 @@ void WebViewHost::rebuild(const std::wstring& address) {
     // The browser process took every object of its environment with it:
     // the controller and web view only fail now.
     events_.remove_all(webview_.get());
+    visibility_.reset();
     if (controller_) trace_step(L"Close after the browser process exited", controller_->table()->Close(controller_.get()));
     webview_.reset();
     controller_.reset();
