@@ -42,7 +42,7 @@ class WebViewCreation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # A German user: Wine takes the user's UI language from the locale.
-        cls.run_ = run(extra_env={"LC_ALL": "de_DE.UTF-8"}, steps=[
+        cls.run_ = run(extra_env={"LC_ALL": "de_DE.UTF-8", "WINEDEBUG": "warn+seh"}, steps=[
             ("new-window", "https://elsewhere.example/"),
             ("user-close",),
         ])
@@ -52,6 +52,11 @@ class WebViewCreation(unittest.TestCase):
         self.assertEqual(len(BROWSER_ARGUMENTS), 105)
         self.assertEqual(self.run_.value("options.Language"), "de-DE")
         self.assertEqual(self.run_.value("options.TargetCompatibleBrowserVersion"), "145.0.3800.47")
+
+    def test_the_process_is_named_as_the_installers_shortcut(self):
+        # Set before main, so the loader's policy lookup and the taskbar see it.
+        self.assertIn("SetCurrentProcessExplicitAppUserModelID com.orvel.chat: 0x00000000",
+                      "\n".join(debug_lines(self.run_)))
 
     def test_browsing_data_lives_in_local_app_data_under_the_identifier(self):
         self.assertRegex(self.run_.value("user-data-folder"), r"^C:\\users\\[^\\]+\\AppData\\Local\\com\.orvel\.chat$")
@@ -526,6 +531,29 @@ class ProcessRecovery(unittest.TestCase):
         order = [(k, v) for k, v in done.events if k == "reload" or (k == "step" and "unresponsive" in v)]
         self.assertEqual(order, [("step", "process-failed unresponsive")] * 2 + [("reload", CHAT)])
 
+    def test_a_hang_is_reported_only_while_input_waits_and_a_reload_it_never_commits_makes_the_web_view_anew(self):
+        quick = {"ORVEL_RUNTIME_DOUBLE_HANG_REPORT_MS": "200"}
+        idle = run(extra_env=quick, steps=[("hang",), ("wait", "800"), ("user-close",)])
+        self.assertEqual(idle.values("unresponsive-report"), [])
+        self.assertEqual(idle.values("reload"), [])
+
+        done = run(extra_env=quick, steps=[("hang",), ("input",), ("await-navigation",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        order = [k for k, _ in done.events if k in ("unresponsive-report", "reload-not-committed", "webview-made")]
+        self.assertEqual(order, ["webview-made", "unresponsive-report", "unresponsive-report", "reload-not-committed",
+                                 "unresponsive-report", "webview-made"])
+        self.assertEqual(len(done.values("create-environment")), 2)
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+        self.assertNotIn("unexpected-call", done.keys())
+
+    def test_a_frames_process_exit_reloads_the_page(self):
+        done = run(steps=[("frame", CHAT + "/embed"), ("process-failed", "frame"), ("await-navigation",),
+                          ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("frame-error-page"), [CHAT + "/embed"])
+        self.assertEqual(done.values("reload"), [CHAT])
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+
     def test_the_fourth_failure_in_a_minute_is_left_alone_with_one_trace_line(self):
         done = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=[
             ("process-failed", "render"), ("await-navigation",),
@@ -543,6 +571,18 @@ class ProcessRecovery(unittest.TestCase):
         self.assertEqual(len(left), 1, debug_lines(done))
         # The window and its bridge stay as they are.
         self.assertEqual([json.loads(t)["id"] for t in done.values("post-web-message-as-string")], [1])
+
+
+class Minimise(unittest.TestCase):
+    """A child window of a minimised window gets no messages; the controller
+    reference asks the host to hide the web view then. It also aims for low
+    memory while minimised."""
+
+    def test_the_web_view_is_hidden_while_the_window_is_minimised(self):
+        done = run(steps=[("minimise",), ("restore",), ("minimise",), ("restore",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("controller.IsVisible"), ["1", "0", "1", "0", "1"])
+        self.assertEqual(done.values("webview.MemoryUsageTargetLevel"), ["1", "0", "1", "0"])
 
 
 class UnreachableChatService(unittest.TestCase):
@@ -580,8 +620,9 @@ class UnreachableChatService(unittest.TestCase):
 
 
 # COREWEBVIEW2_PERMISSION_KIND values, from the runtime's reference.
-MICROPHONE, CAMERA, GEOLOCATION, NOTIFICATIONS, AUTOPLAY = "1", "2", "3", "4", "9"
-ALWAYS_REFUSED = ["0", GEOLOCATION, "5", "6", "7", "8", "10", "11", "12", "13"]  # 13: a kind newer runtimes may add
+MICROPHONE, CAMERA, GEOLOCATION, NOTIFICATIONS, AUTOPLAY, PERSISTENT_STORAGE = "1", "2", "3", "4", "9", "13"
+# 14 and 15: the local and loopback networks; 99: a kind newer runtimes may add.
+ALWAYS_REFUSED = ["0", GEOLOCATION, "5", "6", "7", "8", "10", "11", "12", "14", "15", "99"]
 ELSEWHERE = "https://elsewhere.example/"
 
 
@@ -598,22 +639,26 @@ class PermissionsWithoutPrompt(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         chat_frame, other_frame = CHAT + "/embed", ELSEWHERE + "widget"
-        steps = [("permission", kind) for kind in [NOTIFICATIONS, AUTOPLAY] + ALWAYS_REFUSED]
+        steps = [("permission", kind) for kind in [NOTIFICATIONS, AUTOPLAY, PERSISTENT_STORAGE] + ALWAYS_REFUSED]
         steps += [("frame", chat_frame), ("permission", NOTIFICATIONS, chat_frame),
                   ("frame", other_frame), ("permission", NOTIFICATIONS, other_frame),
+                  ("permission", PERSISTENT_STORAGE, other_frame),
                   ("permission", MICROPHONE, other_frame), ("permission", AUTOPLAY, other_frame),
                   # A remote page cannot frame the local origin, so no local frame ever asks.
                   ("frame", LOCAL), ("permission", NOTIFICATIONS, LOCAL),
                   ("navigate", ELSEWHERE), ("permission", NOTIFICATIONS), ("permission", MICROPHONE),
                   ("user-close",)]
-        cls.run_ = run(steps=steps)
+        cls.run_ = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=steps)
 
     def test_each_request_gets_the_policys_answer(self):
         chat = "https://chat.orvel.com/"
-        expected = [permission(NOTIFICATIONS, chat, "allow", 0), permission(AUTOPLAY, chat, "allow", 0)]
+        # Persistent storage keeps the chat's keys from eviction.
+        expected = [permission(NOTIFICATIONS, chat, "allow", 0), permission(AUTOPLAY, chat, "allow", 0),
+                    permission(PERSISTENT_STORAGE, chat, "allow", 0)]
         expected += [permission(kind, chat, "deny", 0) for kind in ALWAYS_REFUSED]
         expected += [permission(NOTIFICATIONS, chat, "allow", 0),         # a frame of the chat origin
                      permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # a frame of another origin
+                     permission(PERSISTENT_STORAGE, ELSEWHERE, "deny", 0),
                      permission(MICROPHONE, ELSEWHERE, "deny", 0),
                      permission(AUTOPLAY, ELSEWHERE, "allow", 0),
                      permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # another site in the top frame
@@ -621,6 +666,10 @@ class PermissionsWithoutPrompt(unittest.TestCase):
         self.assertEqual(self.run_.values("permission"), expected)
         self.assertEqual(self.run_.values("permission-from-no-frame"), [LOCAL])
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
+
+    def test_a_kind_the_shell_does_not_know_is_traced_once(self):
+        lines = [line for line in debug_lines(self.run_) if "does not know" in line]
+        self.assertEqual(len(lines), 1, debug_lines(self.run_))
 
     def test_the_handler_goes_with_the_web_view(self):
         self.assertIn("permission-requested", self.run_.values("handler"))

@@ -58,6 +58,8 @@ struct Session {
     INT64 last_token = 0;
     std::map<std::string, INT64> tokens;  // of the handlers registered now, by event
     bool allow_external_drop = true;  // the documented default
+    bool renderer_hung = false;
+    bool input_waiting = false;  // input the hung renderer has not taken
 };
 
 Session& session();
@@ -108,6 +110,21 @@ bool navigate_child_frame(const std::wstring& uri);
 void create_runtime_windows(HWND parent);
 void destroy_runtime_windows();
 void resize_runtime_windows(const RECT& bounds);
+
+// Raises ProcessFailed of `kind` to `handler` (the one registered when the
+// process failed), with `failed_view` as the sender.
+void raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind, com::Ref<ICoreWebView2ProcessFailedEventHandler> handler,
+                          com::Ref<ICoreWebView2> failed_view);
+
+// A hung renderer ("Process-related events in WebView2", and the
+// ProcessFailed reference): RENDER_PROCESS_UNRESPONSIVE is raised only while
+// input waits for it, and again every ORVEL_RUNTIME_DOUBLE_HANG_REPORT_MS
+// (the reference's "for example, every 15 seconds"; 15000 unless set). A
+// reload does not commit while it hangs; a new web view has a new renderer.
+void hang_renderer();
+void input_waits();
+bool renderer_hung();
+void renderer_replaced();
 
 // Reads the steps file (ORVEL_RUNTIME_DOUBLE_STEPS) and runs its steps one
 // after another from the UI thread's message loop.

@@ -164,6 +164,11 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE reload(ICoreWebView2*) {
         record("reload", session().address);
+        // The hung renderer never takes the new navigation.
+        if (renderer_hung()) {
+            record("reload-not-committed", session().address);
+            return S_OK;
+        }
         post_to_ui_thread([target = session().address] { navigate_top_frame(target, true); });
         return S_OK;
     }
@@ -206,9 +211,13 @@ private:
         session().request_filters.push_back({uri, static_cast<UINT32>(kinds)});
         return S_OK;
     }
+    static HRESULT STDMETHODCALLTYPE put_memory_target(ICoreWebView2_19*, COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL level) {
+        record("webview.MemoryUsageTargetLevel", std::to_string(level));
+        return S_OK;
+    }
     static const ICoreWebView2Table& table() {
         static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
-            .webview = {.unknown = kUnknown,
+            .webview_19 = {.webview = {.unknown = kUnknown,
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
@@ -237,9 +246,10 @@ private:
                         .AddWebResourceRequestedFilter = add_filter,
                         .add_WindowCloseRequested = OnCloseRequested::add,
                         .remove_WindowCloseRequested = OnCloseRequested::remove},
+                           .put_MemoryUsageTargetLevel = put_memory_target},
             .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
         });
-        return built.webview;
+        return built.webview_19.webview;
     }
 };
 
@@ -311,6 +321,7 @@ private:
 }  // namespace
 
 com::Ref<ICoreWebView2Controller> make_controller(HWND parent) {
+    renderer_replaced();
     create_runtime_windows(parent);
     session().controller = owned<ICoreWebView2Controller>(new Controller());
     return session().controller;
