@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +27,12 @@ public:
         std::string name;  // safe to offer in a save dialog
     };
 
-    // False when the queue is full: the platform cancels `download` now.
-    bool add(Download download, std::string_view suggested_name) {
+    // False when the queue is full: the platform cancels `download` now
+    // (left as it was: moved from only when added).
+    template <class Given>
+    bool add(Given&& download, std::string_view suggested_name) {
         if (waiting_.size() >= kMaxWaiting) return false;
-        waiting_.push_back({std::move(download), sanitized_download_name(suggested_name)});
+        waiting_.push_back({std::forward<Given>(download), sanitized_download_name(suggested_name)});
         return true;
     }
 
@@ -41,7 +42,7 @@ public:
         if (asking_ || waiting_.empty()) return std::nullopt;
         asking_ = true;
         Waiting first = std::move(waiting_.front());
-        waiting_.pop_front();
+        waiting_.erase(waiting_.begin());
         return first;
     }
 
@@ -63,7 +64,7 @@ public:
     }
 
 private:
-    std::deque<Waiting> waiting_;
+    std::vector<Waiting> waiting_;  // a few at most
     bool asking_ = false;
 };
 

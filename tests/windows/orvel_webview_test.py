@@ -108,9 +108,9 @@ class WebViewCreation(unittest.TestCase):
 
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
-                         ["close-requested", "content-loading", "frame-navigation-starting", "navigation-completed",
-                          "navigation-starting", "new-window", "permission-requested", "process-failed",
-                          "resource-requested", "web-message"])
+                         ["close-requested", "content-loading", "download-starting", "frame-navigation-starting",
+                          "navigation-completed", "navigation-starting", "new-window", "permission-requested",
+                          "process-failed", "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
@@ -728,6 +728,55 @@ class DevicePrompt(unittest.TestCase):
             ["alt+F4"])
         self.assertEqual(decided,
                          [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
+
+
+class Downloads(unittest.TestCase):
+    """Nothing a page does writes a file without the user choosing where:
+    each download holds its DownloadStarting open with the deferral and asks
+    in a Save As dialog, one at a time, three waiting, the rest cancelled at
+    once; closing the window cancels what is left and exits 0."""
+
+    def answer(self, process, log, key, decided):
+        """Presses `key` in the one open Save As dialog until the runtime has
+        read `decided` downloads: a dialog that has just opened may not take
+        keys yet, and the same window is pressed again only while it is open."""
+        dialog = WINE.find_window("Save As")
+        self.assertEqual(len(WINE.xdotool("search", "--name", "^Save As$").split()), 1)
+        answered = lambda: len(values(read_log(log), "download")) >= decided or process.poll() is not None
+        for _ in range(20):
+            if answered() or dialog not in WINE.xdotool("search", "--name", "^Save As$").split():
+                break
+            WINE.xdotool("key", "--window", dialog, key)
+            deadline = time.monotonic() + 3
+            while not answered() and time.monotonic() < deadline:
+                time.sleep(0.1)
+        wait_until(answered, "the download's answer")
+
+    def test_a_burst_asks_one_at_a_time_escape_writes_nothing_and_a_close_cancels_the_rest(self):
+        names = ["report.pdf", "two.txt", "three.txt", "four.txt", "five.txt", "six.txt"]
+        steps = [("download", name) for name in names] + [("await-downloads", "4"), ("user-close",)]
+        with tempfile.TemporaryDirectory(prefix="orvel-downloads-") as scratch:
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=steps)
+            try:
+                for decided, key in [(3, "Return"), (4, "Escape")]:
+                    self.answer(process, log, key, decided)
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    # Wine's own processes may still hold the pipes.
+                    subprocess.run(["wineserver", "-k"], env=WINE.env, check=False, timeout=60)
+                    process.communicate(timeout=30)
+            events = read_log(log)
+        self.assertEqual(process.returncode, 0, stderr)
+        decided = values(events, "download")
+        self.assertEqual(decided[:2], ["five.txt cancel=1 deferred=1", "six.txt cancel=1 deferred=1"])
+        self.assertRegex(decided[2], r"^report\.pdf cancel=0 deferred=1 path=C:\\users\\[^\\]+\\Downloads\\report\.pdf$")
+        self.assertEqual(decided[3:], ["two.txt cancel=1 deferred=1", "three.txt cancel=1 deferred=1",
+                                       "four.txt cancel=1 deferred=1"])
+        self.assertIn("download-starting", values(events, "handler-removed"))
+        for key in ("unexpected-call", "download-changed-after-decision", "download-decided-again"):
+            self.assertNotIn(key, [k for k, _ in events])
 
 
 class UserDataFolderOverride(unittest.TestCase):

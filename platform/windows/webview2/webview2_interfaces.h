@@ -103,6 +103,7 @@ struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2PermissionRequestedEventArgs;
+struct ICoreWebView2DownloadStartingEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -180,6 +181,12 @@ struct ICoreWebView2PermissionRequestedEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
                                    ICoreWebView2PermissionRequestedEventArgs*>> {
     static constexpr IID iid = {0x15E1C6A3, 0xC72A, 0x4DF3, {0x91, 0xD7, 0xD0, 0x97, 0xFB, 0xEC, 0x6B, 0xFD}};
+};
+
+struct ICoreWebView2DownloadStartingEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
+                                   ICoreWebView2DownloadStartingEventArgs*>> {
+    static constexpr IID iid = {0xEFEDC989, 0xC396, 0x41CA, {0x83, 0xF7, 0x07, 0xF8, 0x45, 0xA5, 0x57, 0x24}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -319,15 +326,31 @@ struct ICoreWebView2 : Extends<Unknown, ICoreWebView2Table> {
 using COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL = INT32;
 inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL = 0;
 inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW = 1;
+// DownloadStarting (SDK 1.0.902.49): the runtime saves to ResultFilePath
+// once the event completes, unless Cancel was set.
+struct ICoreWebView2_4;
+struct ICoreWebView2_4Table {
+    ICoreWebView2Table webview;  // 0-60
+    Unused webview_2_to_3[12];   // 61-72
+    Unused add_FrameCreated;     // 73
+    Unused remove_FrameCreated;  // 74
+    HRESULT(STDMETHODCALLTYPE* add_DownloadStarting)(ICoreWebView2_4*, ICoreWebView2DownloadStartingEventHandler*,
+                                                    EventRegistrationToken*);  // 75
+    HRESULT(STDMETHODCALLTYPE* remove_DownloadStarting)(ICoreWebView2_4*, EventRegistrationToken);  // 76
+};
+struct ICoreWebView2_4 : Extends<ICoreWebView2, ICoreWebView2_4Table> {
+    static constexpr IID iid = {0x20D02D59, 0x6DF2, 0x42DC, {0xBD, 0x06, 0xF9, 0x8A, 0x69, 0x4B, 0x13, 0x02}};
+};
+
 struct ICoreWebView2_19;
 struct ICoreWebView2_19Table {
-    ICoreWebView2Table webview;  // 0-60
-    Unused webview_2_to_18[58];  // 61-118
+    ICoreWebView2_4Table webview_4;  // 0-76
+    Unused webview_5_to_18[42];      // 77-118
     Unused get_MemoryUsageTargetLevel;  // 119
     HRESULT(STDMETHODCALLTYPE* put_MemoryUsageTargetLevel)(ICoreWebView2_19*,
                                                           COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL);  // 120
 };
-struct ICoreWebView2_19 : Extends<ICoreWebView2, ICoreWebView2_19Table> {
+struct ICoreWebView2_19 : Extends<ICoreWebView2_4, ICoreWebView2_19Table> {
     static constexpr IID iid = {0x6921F954, 0x79B0, 0x437F, {0xA9, 0x97, 0xC8, 0x58, 0x11, 0x89, 0x7C, 0x68}};
 };
 
@@ -534,6 +557,23 @@ struct ICoreWebView2DeferralTable {
 };
 struct ICoreWebView2Deferral : Extends<Unknown, ICoreWebView2DeferralTable> {
     static constexpr IID iid = {0xC10E7F7B, 0xB585, 0x46F0, {0xA6, 0x23, 0x8B, 0xEF, 0xBF, 0x3E, 0x4E, 0xE0}};
+};
+
+// ResultFilePath starts as the runtime's default path (its Downloads folder
+// and the name the server or page suggests); Cancel writes nothing.
+struct ICoreWebView2DownloadStartingEventArgsTable {
+    UnknownSlots unknown;         // 0-2
+    Unused get_DownloadOperation;  // 3
+    Unused get_Cancel;             // 4
+    HRESULT(STDMETHODCALLTYPE* put_Cancel)(ICoreWebView2DownloadStartingEventArgs*, BOOL);               // 5
+    HRESULT(STDMETHODCALLTYPE* get_ResultFilePath)(ICoreWebView2DownloadStartingEventArgs*, LPWSTR*);    // 6
+    HRESULT(STDMETHODCALLTYPE* put_ResultFilePath)(ICoreWebView2DownloadStartingEventArgs*, LPCWSTR);    // 7
+    Unused get_Handled;            // 8
+    Unused put_Handled;            // 9
+    HRESULT(STDMETHODCALLTYPE* GetDeferral)(ICoreWebView2DownloadStartingEventArgs*, ICoreWebView2Deferral**);  // 10
+};
+struct ICoreWebView2DownloadStartingEventArgs : Extends<Unknown, ICoreWebView2DownloadStartingEventArgsTable> {
+    static constexpr IID iid = {0xE99BBE21, 0x43E9, 0x4544, {0xA7, 0x32, 0x28, 0x27, 0x64, 0xEA, 0xFA, 0x60}};
 };
 
 // The runtime reads State when the handler returns, or at Complete when a

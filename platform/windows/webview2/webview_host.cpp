@@ -286,6 +286,7 @@ void WebViewHost::post_message(std::string_view text) {
 void WebViewHost::close_web_view() {
     events_.remove_all(webview_.get());
     visibility_.reset();
+    downloads_.reset();
     if (controller_) controller_->table()->Close(controller_.get());
     webview_.reset();
     controller_.reset();

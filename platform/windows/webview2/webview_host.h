@@ -24,6 +24,7 @@
 #include "shell/web_view_session.h"
 #include "webview2_interfaces.h"
 #include "webview2_loader.h"
+#include "webview_downloads.h"
 #include "webview_events.h"
 #include "webview_visibility.h"
 
@@ -149,6 +150,7 @@ private:
     com::Ref<ICoreWebView2> webview_;
     WebViewEvents events_;                // the handlers added to webview_
     std::optional<WebViewVisibility> visibility_;  // of controller_
+    std::unique_ptr<WebViewDownloads> downloads_;   // of webview_
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
     HRESULT controller_code_ = S_OK;          // how the last controller creation failed
     // The top-level navigation let through last, and its address, so that

@@ -64,6 +64,8 @@ Result<void> WebViewHost::add_handlers() {
     if (auto done = add_process_failure_handler(); !done) return done;
     if (auto done = add_permission_handler(); !done) return done;
     visibility_.emplace(controller_.get(), webview_.get());
+    downloads_ = std::make_unique<WebViewDownloads>(webview_.get(), parent_,
+                                                    [this](std::function<void()> task) { return run_later(std::move(task)); });
     return set_up_drops();
 }
 

@@ -38,6 +38,7 @@ void WebViewHost::rebuild(const std::wstring& address) {
     // the controller and web view only fail now.
     events_.remove_all(webview_.get());
     visibility_.reset();
+    downloads_.reset();
     if (controller_) trace_step(L"Close after the browser process exited", controller_->table()->Close(controller_.get()));
     webview_.reset();
     controller_.reset();

@@ -58,6 +58,9 @@ struct Session {
     INT64 last_token = 0;
     std::map<std::string, INT64> tokens;  // of the handlers registered now, by event
     bool allow_external_drop = true;  // the documented default
+    com::Ref<ICoreWebView2DownloadStartingEventHandler> download_starting;
+    int downloads_decided = 0;
+    int steps_await_downloads = 0;  // the steps wait until this many were decided
     bool renderer_hung = false;
     bool input_waiting = false;  // input the hung renderer has not taken
 };
@@ -110,6 +113,10 @@ bool navigate_child_frame(const std::wstring& uri);
 void create_runtime_windows(HWND parent);
 void destroy_runtime_windows();
 void resize_runtime_windows(const RECT& bounds);
+
+// A download the page starts, suggesting `name`: DownloadStarting, held
+// until the handler returns or its deferral completes.
+void start_download(const std::wstring& name);
 
 // Raises ProcessFailed of `kind` to `handler` (the one registered when the
 // process failed), with `failed_view` as the sender.

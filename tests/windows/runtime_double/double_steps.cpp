@@ -253,6 +253,13 @@ void run_step(const std::vector<std::wstring>& step) {
                              : frame        ? COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED
                                             : COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
                              handler, failed_view);
+    } else if (kind == L"download") {
+        start_download(argument);
+    } else if (kind == L"await-downloads") {
+        if (s.downloads_decided < std::stoi(argument)) {
+            s.steps_await_downloads = std::stoi(argument);
+            return;
+        }
     } else if (kind == L"hang") {
         hang_renderer();
     } else if (kind == L"input") {

@@ -64,9 +64,9 @@ private:
 
 // One handler per event, under a token of its own; removing it takes that
 // token. An unknown token removes nothing.
-template <class Handler, com::Ref<Handler> Session::*Slot, const char* Event>
+template <class Handler, com::Ref<Handler> Session::*Slot, const char* Event, class Self = ICoreWebView2>
 struct Registration {
-    static HRESULT STDMETHODCALLTYPE add(ICoreWebView2*, Handler* handler, EventRegistrationToken* token) {
+    static HRESULT STDMETHODCALLTYPE add(Self*, Handler* handler, EventRegistrationToken* token) {
         record("handler", std::string_view(Event));
         Session& s = session();
         s.*Slot = com::Ref<Handler>::retain(handler);
@@ -74,7 +74,7 @@ struct Registration {
         s.tokens[Event] = token->value;
         return S_OK;
     }
-    static HRESULT STDMETHODCALLTYPE remove(ICoreWebView2*, EventRegistrationToken token) {
+    static HRESULT STDMETHODCALLTYPE remove(Self*, EventRegistrationToken token) {
         Session& s = session();
         auto given = s.tokens.find(Event);
         if (given == s.tokens.end() || given->second != token.value) {
@@ -92,7 +92,10 @@ constexpr char kNavigationStarting[] = "navigation-starting", kFrameNavigationSt
                kContentLoading[] = "content-loading",
                kNavigationCompleted[] = "navigation-completed", kProcessFailed[] = "process-failed",
                kWebMessage[] = "web-message", kNewWindow[] = "new-window", kResourceRequested[] = "resource-requested",
-               kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested";
+               kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested",
+               kDownloadStarting[] = "download-starting";
+using OnDownloadStarting = Registration<ICoreWebView2DownloadStartingEventHandler, &Session::download_starting,
+                                        kDownloadStarting, ICoreWebView2_4>;
 using OnNavigationStarting =
     Registration<ICoreWebView2NavigationStartingEventHandler, &Session::navigation_starting, kNavigationStarting>;
 using OnFrameNavigationStarting = Registration<ICoreWebView2NavigationStartingEventHandler,
@@ -217,7 +220,7 @@ private:
     }
     static const ICoreWebView2Table& table() {
         static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
-            .webview_19 = {.webview = {.unknown = kUnknown,
+            .webview_19 = {.webview_4 = {.webview = {.unknown = kUnknown,
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
@@ -246,10 +249,12 @@ private:
                         .AddWebResourceRequestedFilter = add_filter,
                         .add_WindowCloseRequested = OnCloseRequested::add,
                         .remove_WindowCloseRequested = OnCloseRequested::remove},
+                                         .add_DownloadStarting = OnDownloadStarting::add,
+                                         .remove_DownloadStarting = OnDownloadStarting::remove},
                            .put_MemoryUsageTargetLevel = put_memory_target},
             .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
         });
-        return built.webview_19.webview;
+        return built.webview_19.webview_4.webview;
     }
 };
 
@@ -339,6 +344,7 @@ void release_handlers() {
     s.navigation_completed.reset();
     s.process_failed.reset();
     s.permission_requested.reset();
+    s.download_starting.reset();
     s.tokens.clear();
     s.request_filters.clear();
 }
