@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "system_function.h"
+
 namespace orvel::win {
 
 std::optional<std::wstring> ask_save_path(HWND owner, const std::wstring& folder, const std::wstring& name) {
@@ -16,7 +18,10 @@ std::optional<std::wstring> ask_save_path(HWND owner, const std::wstring& folder
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    // Loaded with the first download, not at every start.
+    using SaveFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+    auto save = system_function<SaveFn>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!save || !save(&dialog)) return std::nullopt;
     return std::wstring(path.data());
 }
 

@@ -145,6 +145,9 @@ public:
     // queries (navigator.permissions.query): no prompt is shown.
     enum class PermissionState { granted, denied, prompt };
     PermissionState permission_state(Permission permission, std::optional<std::string_view> requester) const;
+    // What pages hold before they ask, for engines with a store of their
+    // own (WebView2's profile).
+    std::vector<StandingGrant> standing_grants() const { return shell::standing_grants(chat_origin_); }
     // Origins that may notify before they ask, for toolkits that keep such
     // a list (WebKitGTK's web context).
     std::vector<std::string> notifying_origins() const;

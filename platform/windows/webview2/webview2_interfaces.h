@@ -15,6 +15,7 @@ namespace orvel::win::webview2 {
 
 using com::Extends;
 using com::InvokeTable;
+using com::InvokeTable1;
 using com::Unknown;
 using com::UnknownSlots;
 using com::Unused;
@@ -183,6 +184,11 @@ struct ICoreWebView2PermissionRequestedEventHandler
     static constexpr IID iid = {0x15E1C6A3, 0xC72A, 0x4DF3, {0x91, 0xD7, 0xD0, 0x97, 0xFB, 0xEC, 0x6B, 0xFD}};
 };
 
+struct ICoreWebView2SetPermissionStateCompletedHandler
+    : Extends<Unknown, InvokeTable1<ICoreWebView2SetPermissionStateCompletedHandler, HRESULT>> {
+    static constexpr IID iid = {0xFC77FB30, 0x9C9E, 0x4076, {0xB8, 0xC7, 0x76, 0x44, 0xA7, 0x03, 0xCA, 0x1B}};
+};
+
 struct ICoreWebView2DownloadStartingEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
                                    ICoreWebView2DownloadStartingEventArgs*>> {
@@ -342,15 +348,48 @@ struct ICoreWebView2_4 : Extends<ICoreWebView2, ICoreWebView2_4Table> {
     static constexpr IID iid = {0x20D02D59, 0x6DF2, 0x42DC, {0xBD, 0x06, 0xF9, 0x8A, 0x69, 0x4B, 0x13, 0x02}};
 };
 
+// The web view's profile (SDK 1.0.1210.39), whose fourth interface keeps a
+// permission state per origin (SDK 1.0.1661.34) that every later check of
+// that origin and kind sees, unlike a request's own answer.
+struct ICoreWebView2Profile;
+struct ICoreWebView2_13;
+struct ICoreWebView2_13Table {
+    ICoreWebView2_4Table webview_4;  // 0-76
+    Unused webview_5_to_12[28];      // 77-104
+    HRESULT(STDMETHODCALLTYPE* get_Profile)(ICoreWebView2_13*, ICoreWebView2Profile**);  // 105
+};
+struct ICoreWebView2_13 : Extends<ICoreWebView2_4, ICoreWebView2_13Table> {
+    static constexpr IID iid = {0xF75F09A8, 0x667E, 0x4983, {0x88, 0xD6, 0xC8, 0x77, 0x3F, 0x31, 0x5E, 0x84}};
+};
+struct ICoreWebView2ProfileTable {
+    UnknownSlots unknown;  // 0-2
+    Unused profile[7];     // 3-9: name, private mode, paths, colour scheme
+};
+struct ICoreWebView2Profile : Extends<Unknown, ICoreWebView2ProfileTable> {
+    static constexpr IID iid = {0x79110AD3, 0xCD5D, 0x4373, {0x8B, 0xC3, 0xC6, 0x06, 0x58, 0xF1, 0x7A, 0x5F}};
+};
+struct ICoreWebView2Profile4;
+struct ICoreWebView2Profile4Table {
+    ICoreWebView2ProfileTable profile;  // 0-9
+    Unused profile_2_to_3[5];           // 10-14
+    HRESULT(STDMETHODCALLTYPE* SetPermissionState)(ICoreWebView2Profile4*, COREWEBVIEW2_PERMISSION_KIND, LPCWSTR origin,
+                                                  COREWEBVIEW2_PERMISSION_STATE,
+                                                  ICoreWebView2SetPermissionStateCompletedHandler*);  // 15
+    Unused GetNonDefaultPermissionSettings;  // 16
+};
+struct ICoreWebView2Profile4 : Extends<ICoreWebView2Profile, ICoreWebView2Profile4Table> {
+    static constexpr IID iid = {0x8F4AE680, 0x192E, 0x4EC8, {0x83, 0x3A, 0x21, 0xCF, 0xAD, 0xAE, 0xF6, 0x28}};
+};
+
 struct ICoreWebView2_19;
 struct ICoreWebView2_19Table {
-    ICoreWebView2_4Table webview_4;  // 0-76
-    Unused webview_5_to_18[42];      // 77-118
+    ICoreWebView2_13Table webview_13;  // 0-105
+    Unused webview_14_to_18[13];       // 106-118
     Unused get_MemoryUsageTargetLevel;  // 119
     HRESULT(STDMETHODCALLTYPE* put_MemoryUsageTargetLevel)(ICoreWebView2_19*,
                                                           COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL);  // 120
 };
-struct ICoreWebView2_19 : Extends<ICoreWebView2_4, ICoreWebView2_19Table> {
+struct ICoreWebView2_19 : Extends<ICoreWebView2_13, ICoreWebView2_19Table> {
     static constexpr IID iid = {0x6921F954, 0x79B0, 0x437F, {0xA9, 0x97, 0xC8, 0x58, 0x11, 0x89, 0x7C, 0x68}};
 };
 

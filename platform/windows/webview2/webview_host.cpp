@@ -9,6 +9,7 @@
 #include "first_run_trace.h"
 #include "hresult_text.h"
 #include "message_pump.h"
+#include "webview_profile_permissions.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -98,6 +99,8 @@ Result<void> WebViewHost::build_web_view() {
         if (auto done = (this->*step)(); !done) return done.error();
         if (window_gone()) return cancelled();
     }
+    set_standing_permissions(webview_.get(), session_.standing_grants(), window_gone);
+    if (window_gone()) return cancelled();
     return {};
 }
 
