@@ -678,6 +678,24 @@ class PermissionsWithoutPrompt(unittest.TestCase):
             self.assertNotIn(key, self.run_.keys())
 
 
+class ProfilePermissions(unittest.TestCase):
+    """A request's ALLOW, not saved in the profile, is not what a later check
+    (Notification.permission) reads: the chat origin's notifications and
+    persistent storage are set in the profile before the first navigation."""
+
+    def test_the_chat_origin_holds_its_grants_in_the_profile_from_the_start(self):
+        chat = "https://chat.orvel.com"
+        done = run(steps=[("permission", NOTIFICATIONS), ("permission-check", NOTIFICATIONS),
+                          ("permission-check", PERSISTENT_STORAGE), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("profile-permission"), [f"kind=4 origin={chat} state=allow",
+                                                             f"kind=13 origin={chat} state=allow"])
+        keys = done.keys()
+        self.assertLess(max(i for i, k in enumerate(keys) if k == "profile-permission"), keys.index("navigate"))
+        self.assertEqual(done.values("permission-check"), [f"kind=4 origin={chat} state=allow",
+                                                           f"kind=13 origin={chat} state=allow"])
+
+
 class DevicePrompt(unittest.TestCase):
     """The chat page asking for a device: one task dialog at a time on the
     window, Deny by default; the answer holds for the rest of the run, and
@@ -777,6 +795,18 @@ class Downloads(unittest.TestCase):
         self.assertIn("download-starting", values(events, "handler-removed"))
         for key in ("unexpected-call", "download-changed-after-decision", "download-decided-again"):
             self.assertNotIn(key, [k for k, _ in events])
+
+
+class ControllerAbort(unittest.TestCase):
+    def test_a_close_while_the_controller_is_made_ends_with_zero_and_no_retry(self):
+        # E_ABORT comes while the parent is being destroyed: a window that is
+        # gone is no reason to try again from a new environment.
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CONTROLLER": "1"})
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("controller-completed"), ["E_ABORT inside DestroyWindow"])
+        self.assertEqual(len(done.values("create-environment")), 1)
+        self.assertEqual(done.values("navigate"), [])
+        self.assertNotIn("unexpected-call", done.keys())
 
 
 class UserDataFolderOverride(unittest.TestCase):

@@ -59,6 +59,9 @@ struct Session {
     std::map<std::string, INT64> tokens;  // of the handlers registered now, by event
     bool allow_external_drop = true;  // the documented default
     com::Ref<ICoreWebView2DownloadStartingEventHandler> download_starting;
+    // The profile's permission states, by kind and origin: set through
+    // ICoreWebView2Profile4, or by a request's answer that SavesInProfile.
+    std::map<std::pair<int, std::wstring>, COREWEBVIEW2_PERMISSION_STATE> profile_permissions;
     int downloads_decided = 0;
     int steps_await_downloads = 0;  // the steps wait until this many were decided
     bool renderer_hung = false;
@@ -113,6 +116,12 @@ bool navigate_child_frame(const std::wstring& uri);
 void create_runtime_windows(HWND parent);
 void destroy_runtime_windows();
 void resize_runtime_windows(const RECT& bounds);
+
+// The web view's profile, with ICoreWebView2Profile4.
+com::Ref<ICoreWebView2Profile> make_profile();
+// A check of `kind` by the document shown, as Notification.permission makes
+// one: what the profile holds for its origin, DEFAULT when nothing.
+void check_permission(COREWEBVIEW2_PERMISSION_KIND kind);
 
 // A download the page starts, suggesting `name`: DownloadStarting, held
 // until the handler returns or its deferral completes.

@@ -253,6 +253,8 @@ void run_step(const std::vector<std::wstring>& step) {
                              : frame        ? COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED
                                             : COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
                              handler, failed_view);
+    } else if (kind == L"permission-check") {
+        check_permission(std::stoi(argument));
     } else if (kind == L"download") {
         start_download(argument);
     } else if (kind == L"await-downloads") {

@@ -214,13 +214,17 @@ private:
         session().request_filters.push_back({uri, static_cast<UINT32>(kinds)});
         return S_OK;
     }
+    static HRESULT STDMETHODCALLTYPE get_profile(ICoreWebView2_13*, ICoreWebView2Profile** out) {
+        *out = make_profile().detach();
+        return S_OK;
+    }
     static HRESULT STDMETHODCALLTYPE put_memory_target(ICoreWebView2_19*, COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL level) {
         record("webview.MemoryUsageTargetLevel", std::to_string(level));
         return S_OK;
     }
     static const ICoreWebView2Table& table() {
         static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
-            .webview_19 = {.webview_4 = {.webview = {.unknown = kUnknown,
+            .webview_19 = {.webview_13 = {.webview_4 = {.webview = {.unknown = kUnknown,
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
@@ -251,10 +255,11 @@ private:
                         .remove_WindowCloseRequested = OnCloseRequested::remove},
                                          .add_DownloadStarting = OnDownloadStarting::add,
                                          .remove_DownloadStarting = OnDownloadStarting::remove},
+                                          .get_Profile = get_profile},
                            .put_MemoryUsageTargetLevel = put_memory_target},
             .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
         });
-        return built.webview_19.webview_4.webview;
+        return built.webview_19.webview_13.webview_4.webview;
     }
 };
 
