@@ -4,7 +4,6 @@
 #include <string>
 
 #include "save_dialog_queue.h"
-#include "shell/download_name.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -25,9 +24,8 @@ gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer
         return TRUE;
     }
     gchar* valid = g_utf8_make_valid(suggested ? suggested : "", -1);
-    std::string name = shell::sanitized_download_name(valid);
+    SaveDialogQueue::of(window).ask(download, valid);
     g_free(valid);
-    SaveDialogQueue::of(window).ask(download, std::move(name));
     return TRUE;
 }
 

@@ -39,23 +39,22 @@ SaveDialogQueue& SaveDialogQueue::of(GtkWindow* window) {
     return *queue;
 }
 
-void SaveDialogQueue::ask(WebKitDownload* download, std::string name) {
+void SaveDialogQueue::ask(WebKitDownload* download, std::string_view suggested) {
     g_object_ref(download);
-    if (waiting_.size() >= kMaxWaiting) {
+    if (!queue_.add(download, suggested)) {
         std::fprintf(stderr, "orvel: download cancelled: %zu others already wait for the save dialog\n",
-                     waiting_.size());
+                     queue_.waiting());
         drop(download);
         return;
     }
     follow(download);
-    waiting_.push_back({download, std::move(name)});
     open_next();
 }
 
 SaveDialogQueue::~SaveDialogQueue() {
     close_dialogs();
     if (WebKitDownload* asked = std::exchange(asking_, nullptr)) drop(asked);
-    for (auto& waiting : std::exchange(waiting_, {})) drop(waiting.download);
+    for (WebKitDownload* waiting : queue_.take_all()) drop(waiting);
     for (WebKitDownload* download : std::exchange(writing_, {})) drop(download);
 }
 
@@ -84,18 +83,19 @@ void SaveDialogQueue::forget(WebKitDownload* download) {
     if (download == asking_) {
         asking_ = nullptr;
         close_dialogs();
+        queue_.answered();
     }
-    std::erase_if(waiting_, [&](const Waiting& w) { return w.download == download; });
+    queue_.remove(download);
     std::erase(writing_, download);
     g_object_unref(download);
     open_next();
 }
 
 void SaveDialogQueue::open_next() {
-    if (dialog_ || waiting_.empty()) return;
-    Waiting next = std::move(waiting_.front());
-    waiting_.pop_front();
-    asking_ = next.download;
+    if (dialog_) return;
+    auto next = queue_.next();
+    if (!next) return;
+    asking_ = next->download;
 
     dialog_ = gtk_file_chooser_dialog_new("Save File", window_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
                                           GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
@@ -107,7 +107,7 @@ void SaveDialogQueue::open_next() {
 
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
     gtk_file_chooser_set_current_folder(chooser, download_folder().c_str());
-    gtk_file_chooser_set_current_name(chooser, next.name.c_str());
+    gtk_file_chooser_set_current_name(chooser, next->name.c_str());
     // GTK's own replace question runs a nested loop; this one does not.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     g_signal_connect(chooser, "confirm-overwrite",
@@ -134,6 +134,7 @@ void SaveDialogQueue::answer(gint response) {
 
 void SaveDialogQueue::save_to(const std::string& uri) {
     close_dialogs();
+    queue_.answered();
     WebKitDownload* download = std::exchange(asking_, nullptr);
     if (uri.empty()) {
         drop(download);

@@ -1,6 +1,5 @@
-// The save dialogs of one window. One dialog is open at a time; a few
-// downloads wait behind it and the rest are cancelled, so a page cannot
-// stack dialogs. No dialog runs a main loop of its own: each answers its
+// The save dialogs of one window, in the order the portable queue keeps
+// (one open at a time, a few waiting, the rest cancelled). No dialog runs a main loop of its own: each answers its
 // download from its `response` signal, and the window's close goes through
 // at any time. Closing the window cancels every download it still holds
 // (waiting, being asked about or being written) and closes the dialogs.
@@ -9,34 +8,28 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstddef>
-#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "shell/download_queue.h"
 
 namespace orvel::linux_shell {
 
 class SaveDialogQueue {
 public:
-    static constexpr std::size_t kMaxWaiting = 3;
-
     // The window's queue, made with its first download; it ends with the window.
     static SaveDialogQueue& of(GtkWindow* window);
 
     // Asks where to save `download`, now or once the dialogs before it are
-    // answered; `name` is the file name the dialog offers. Takes a reference.
-    void ask(WebKitDownload* download, std::string name);
+    // answered; the dialog offers `suggested` made safe. Takes a reference.
+    void ask(WebKitDownload* download, std::string_view suggested);
 
     ~SaveDialogQueue();
     SaveDialogQueue(const SaveDialogQueue&) = delete;
     SaveDialogQueue& operator=(const SaveDialogQueue&) = delete;
 
 private:
-    struct Waiting {
-        WebKitDownload* download;
-        std::string name;
-    };
-
     explicit SaveDialogQueue(GtkWindow* window) : window_(window) {}
 
     void open_next();
@@ -54,7 +47,7 @@ private:
     GtkWidget* confirm_ = nullptr;  // "replace the existing file?", over the save dialog
     std::string replace_uri_;       // the file confirm_ asks about
     WebKitDownload* asking_ = nullptr;
-    std::deque<Waiting> waiting_;
+    shell::DownloadQueue<WebKitDownload*> queue_;
     std::vector<WebKitDownload*> writing_;
 };
 

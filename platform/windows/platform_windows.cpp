@@ -3,9 +3,14 @@
 // the Win32 window loop.
 #include <windows.h>
 
+#include <string>
+
+#include "build_settings.h"
+#include "debug_trace.h"
 #include "image_decoder_windows.h"
 #include "shell/platform.h"
 #include "startup_thread.h"
+#include "system_function.h"
 #include "system_random.h"
 #include "thread_description.h"
 #include "win32_window_loop.h"
@@ -20,6 +25,15 @@ const bool main_thread_prepared = [] {
     ULONG guarantee = 20480;
     SetThreadStackGuarantee(&guarantee);
     win::describe_thread(GetCurrentThread(), L"main");
+    // The installer's shortcut carries the identifier as its AppUserModelID:
+    // the taskbar and the notifications name the process by it, and the
+    // runtime's policies are looked up under it (Windows 7 and later).
+    using SetAppIdFn = HRESULT(WINAPI*)(PCWSTR);
+    if (auto set = win::system_function<SetAppIdFn>(L"shell32.dll", "SetCurrentProcessExplicitAppUserModelID")) {
+        static constexpr auto id = build::kIdentifier;
+        std::wstring wide(id.begin(), id.end());  // reverse-domain labels: ASCII
+        win::webview2::trace_step((L"SetCurrentProcessExplicitAppUserModelID " + wide).c_str(), set(wide.c_str()));
+    }
     return true;
 }();
 

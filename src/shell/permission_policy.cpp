@@ -19,9 +19,19 @@ PermissionVerdict permission_verdict(Permission permission, const PermissionAske
         case Permission::camera:
         case Permission::microphone_and_camera: return PermissionVerdict::ask_user;
         case Permission::autoplay:
-        case Permission::other: break;
+        case Permission::local_network:
+        case Permission::loopback_network:
+        case Permission::other:
+        case Permission::unknown: break;
     }
     return PermissionVerdict::deny;
+}
+
+std::vector<StandingGrant> standing_grants(const std::optional<std::string>& chat_origin) {
+    // The chat notifies when hidden and keeps its keys in storage the
+    // engine must not evict; both before its first request of a run.
+    if (!chat_origin) return {};
+    return {{Permission::notifications, *chat_origin}, {Permission::persistent_storage, *chat_origin}};
 }
 
 std::string_view device_name(Permission permission) {

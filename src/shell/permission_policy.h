@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvel::shell {
 
@@ -18,7 +19,13 @@ enum class Permission {
     microphone_and_camera,  // one request for both (WebKitGTK asks so)
     persistent_storage,
     autoplay,  // media starting without a gesture, which the shell allows everywhere
-    other,     // location, MIDI, clipboard reading, whatever a newer engine adds
+    // A page reaching devices of the local network, or services of this
+    // computer. Denied to every page: the local origin is answered by the
+    // shell itself and never needs either.
+    local_network,
+    loopback_network,
+    other,    // location, MIDI, clipboard reading: kinds the shell knows and refuses
+    unknown,  // a kind newer than the shell: refused, and noted once a run
 };
 
 enum class PermissionVerdict { grant, ask_user, deny };
@@ -35,6 +42,14 @@ struct PermissionAsker {
 // the window shows a local page.
 PermissionVerdict permission_verdict(Permission permission, const PermissionAsker& asker,
                                      const std::optional<std::string>& chat_origin);
+
+// A permission that pages may hold before they ask: what the shell sets
+// in the engine's own store at start, for engines that keep one.
+struct StandingGrant {
+    Permission permission;
+    std::string origin;
+};
+std::vector<StandingGrant> standing_grants(const std::optional<std::string>& chat_origin);
 
 // "microphone", "camera", "microphone and camera".
 std::string_view device_name(Permission permission);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app.h"
 #include "bridge/page_call.h"
@@ -25,6 +26,7 @@ const char* gone_text(ContentGone why) {
         case ContentGone::memory_limit: return "the web content process exceeded its memory limit";
         case ContentGone::unresponsive: return "the web content process stopped responding";
         case ContentGone::browser_process: return "the web view's browser process exited";
+        case ContentGone::frame_crashed: return "the web content process of a frame exited";
         case ContentGone::crashed:
         case ContentGone::ended_by_client: break;
     }
@@ -228,14 +230,16 @@ void WebViewSession::process_failed(ProcessFailure failure) {
         case ProcessFailure::renderer_exited: content_gone(ContentGone::crashed); break;
         case ProcessFailure::renderer_unresponsive: unresponsive_reported(); break;
         case ProcessFailure::browser_exited: content_gone(ContentGone::browser_process); break;
+        case ProcessFailure::frame_renderer_exited: content_gone(ContentGone::frame_crashed); break;
         case ProcessFailure::other: break;
     }
 }
 
 void WebViewSession::unresponsive_reported() {
     const auto now = options_.clock();
-    // Two reports further apart than the runtime repeats them are not one hang.
-    if (unresponsive_since_ && now - *unresponsive_since_ <= kHungLimit) {
+    // Two reports further apart than the runtime repeats them are not one
+    // hang; one report after a reload for a hang is that hang going on.
+    if (hung_reload_ || (unresponsive_since_ && now - *unresponsive_since_ <= kHungLimit)) {
         unresponsive_since_.reset();
         content_gone(ContentGone::unresponsive);
         return;
@@ -248,6 +252,7 @@ void WebViewSession::responsiveness_changed(bool responsive) {
     if (responsive) {
         if (hang_pending_) port_.note("the web content process answers again");
         hang_pending_ = false;
+        hung_reload_ = false;
         port_.cancel_timer(SessionTimer::hung_renderer);
     } else {
         hang_pending_ = true;
@@ -271,15 +276,19 @@ void WebViewSession::cancel_retry() {
 
 void WebViewSession::content_gone(ContentGone why) {
     if (why == ContentGone::ended_by_client) return;
+    // A reload the hung renderer never committed: only a new web view helps.
+    const bool still_hung = why == ContentGone::unresponsive && hung_reload_;
+    hung_reload_ = false;
     if (!recoveries_.allow(options_.clock())) {
         port_.note(std::string(gone_text(why)) + " again; " + std::to_string(RecoveryLimiter::kMaxRecoveries) +
                    " recoveries in the last 60 s, so the window is left as it is");
         return;
     }
-    port_.note(std::string(gone_text(why)) + "; reloading the page");
+    port_.note(std::string(gone_text(why)) +
+               (still_hung ? " after a reload; making the web view anew" : "; reloading the page"));
     // The bridge key and the admission rules belong to the session, not to
     // a process, so the reloaded page is admitted as before.
-    if (why == ContentGone::browser_process) {
+    if (why == ContentGone::browser_process || still_hung) {
         const std::string address = committed_.empty() ? start_address_ : committed_;
         shell_load_ = address;
         port_.rebuild(address);
@@ -287,11 +296,14 @@ void WebViewSession::content_gone(ContentGone why) {
         load_as_shell(start_address_);
     } else {
         port_.reload();
+        hung_reload_ = why == ContentGone::unresponsive;
     }
 }
 
 void WebViewSession::permission_requested(Permission permission, std::optional<std::string_view> requester,
                                           PermissionAnswer answer) {
+    if (permission == Permission::unknown && !std::exchange(unknown_kind_noted_, true))
+        port_.note("a page asked for a permission this shell does not know; it was refused (noted once a run)");
     switch (permission_verdict(permission, {committed_, requester}, chat_origin_)) {
         case PermissionVerdict::grant: answer(true); return;
         case PermissionVerdict::deny: answer(false); return;

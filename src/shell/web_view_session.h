@@ -92,6 +92,7 @@ enum class ContentGone {
     crashed,
     memory_limit,
     unresponsive,     // hung for longer than the session waits
+    frame_crashed,    // a frame's own process: those frames show an error page
     ended_by_client,  // the client asked for it: nothing to heal
     browser_process,  // every object of the web view went with it
 };
@@ -101,6 +102,7 @@ enum class ProcessFailure {
     renderer_exited,
     renderer_unresponsive,  // repeated while it stays so
     browser_exited,
+    frame_renderer_exited,  // the frames it held show an error page
     other,  // GPU, utilities, frames' renderers: the runtime restarts them itself
 };
 
@@ -155,8 +157,9 @@ public:
     // A renderer that stops answering gets this long before it is reloaded.
     static constexpr std::chrono::seconds kHungLimit{30};
     // The runtime's report that the renderer does not answer, repeated
-    // while it stays so (WebView2: every 15 s or so). The second report in a
-    // row reloads.
+    // while it stays so (WebView2: every 15 s or so, while input waits).
+    // The second report in a row reloads; a report after that reload, before
+    // any document committed, makes the web view anew.
     void unresponsive_reported();
     // Whether the renderer answers, as the toolkit tracks it (WebKitGTK's
     // is-web-process-responsive); staying unresponsive for kHungLimit reloads.
@@ -177,6 +180,9 @@ public:
     // queries (navigator.permissions.query): no prompt is shown.
     enum class PermissionState { granted, denied, prompt };
     PermissionState permission_state(Permission permission, std::optional<std::string_view> requester) const;
+    // What pages hold before they ask, for engines with a store of their
+    // own (WebView2's profile).
+    std::vector<StandingGrant> standing_grants() const { return shell::standing_grants(chat_origin_); }
     // Origins that may notify before they ask, for toolkits that keep such
     // a list (WebKitGTK's web context).
     std::vector<std::string> notifying_origins() const;
@@ -258,6 +264,8 @@ private:
     // The last unresponsive report, while the renderer has not answered since.
     std::optional<std::chrono::steady_clock::time_point> unresponsive_since_;
     bool hang_pending_ = false;  // the toolkit said the renderer does not answer
+    bool hung_reload_ = false;   // reloaded for a hang; no document committed since
+    bool unknown_kind_noted_ = false;
     bridge::DropLog refusals_;
     NotificationLimiter notifications_;
     bridge::DropLog dropped_notifications_;

@@ -353,6 +353,65 @@ TEST_F(WebViewSessionTest, ReloadsARendererThatStaysUnresponsive) {
     EXPECT_NE(port.notes.back().find("left as it is"), std::string::npos) << port.notes.back();
 }
 
+// WebView2 reports a hang every 15 s or so while input waits; a reload the
+// hung renderer never commits leaves only a new web view. A frame's own
+// process exit leaves error pages in those frames: the page is reloaded.
+TEST_F(WebViewSessionTest, AHangThatOutlastsItsReloadMakesTheWebViewAnew) {
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    SessionOptions options{kWindows};
+    options.clock = [&now] { return now; };
+    WebViewSession session(*app, chat_window(), port, options);
+    session.document_committed(kChat);
+    for (int report = 0; report < 3; ++report) {
+        session.unresponsive_reported();
+        now += std::chrono::seconds(15);
+    }
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"reload", std::string("rebuild ") + kChat}));
+    EXPECT_NE(port.notes.back().find("after a reload; making the web view anew"), std::string::npos)
+        << port.notes.back();
+    // The new web view's document commits: its next hang starts over.
+    EXPECT_TRUE(session.navigation_starting({kChat}));
+    session.document_committed(kChat);
+    session.unresponsive_reported();
+    EXPECT_EQ(port.calls.size(), 2u);
+
+    // A reload that commits ends the hang; a frame's exit reloads, under the
+    // same limit (three in 60 s: the reload and the rebuild were two).
+    now += std::chrono::seconds(61);
+    port.calls.clear();
+    session.unresponsive_reported();
+    session.document_committed(kChat);
+    session.unresponsive_reported();
+    EXPECT_TRUE(port.calls.empty());
+    session.content_gone(ContentGone::frame_crashed);
+    EXPECT_EQ(port.calls, std::vector<std::string>{"reload"});
+    EXPECT_NE(port.notes.back().find("of a frame exited; reloading"), std::string::npos) << port.notes.back();
+}
+
+// Kinds the shell does not know are refused, and said once a run; the local
+// and loopback networks are nobody's, the chat page's included.
+TEST_F(WebViewSessionTest, NewerPermissionKindsAreRefused) {
+    WebViewSession session(*app, chat_window(), port, {kWindows});
+    session.document_committed(kChat);
+    std::vector<bool> answers;
+    for (Permission p : {Permission::local_network, Permission::loopback_network, Permission::unknown,
+                         Permission::unknown, Permission::persistent_storage})
+        session.permission_requested(p, "https://chat.orvel.com", [&](bool g) { answers.push_back(g); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false, true}));
+    ASSERT_EQ(port.notes.size(), 1u);
+    EXPECT_NE(port.notes[0].find("does not know"), std::string::npos) << port.notes[0];
+    EXPECT_TRUE(port.prompts.empty());
+}
+
+TEST(StandingGrants, TheChatOriginMayNotifyAndKeepItsStorage) {
+    const auto grants = standing_grants(std::string("https://chat.orvel.com"));
+    ASSERT_EQ(grants.size(), 2u);
+    EXPECT_EQ(grants[0].permission, Permission::notifications);
+    EXPECT_EQ(grants[1].permission, Permission::persistent_storage);
+    EXPECT_EQ(grants[1].origin, "https://chat.orvel.com");
+    EXPECT_TRUE(standing_grants(std::nullopt).empty());
+}
+
 TEST_F(WebViewSessionTest, DropsReachTheListeningPageThroughTheWindowEventHub) {
     WebViewSession session(*app, local_window(), port, {kLinux});
     session.document_committed("orvel://localhost/index.html");

@@ -42,7 +42,7 @@ class WebViewCreation(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # A German user: Wine takes the user's UI language from the locale.
-        cls.run_ = run(extra_env={"LC_ALL": "de_DE.UTF-8"}, steps=[
+        cls.run_ = run(extra_env={"LC_ALL": "de_DE.UTF-8", "WINEDEBUG": "warn+seh"}, steps=[
             ("new-window", "https://elsewhere.example/"),
             ("user-close",),
         ])
@@ -52,6 +52,11 @@ class WebViewCreation(unittest.TestCase):
         self.assertEqual(len(BROWSER_ARGUMENTS), 105)
         self.assertEqual(self.run_.value("options.Language"), "de-DE")
         self.assertEqual(self.run_.value("options.TargetCompatibleBrowserVersion"), "145.0.3800.47")
+
+    def test_the_process_is_named_as_the_installers_shortcut(self):
+        # Set before main, so the loader's policy lookup and the taskbar see it.
+        self.assertIn("SetCurrentProcessExplicitAppUserModelID com.orvel.chat: 0x00000000",
+                      "\n".join(debug_lines(self.run_)))
 
     def test_browsing_data_lives_in_local_app_data_under_the_identifier(self):
         self.assertRegex(self.run_.value("user-data-folder"), r"^C:\\users\\[^\\]+\\AppData\\Local\\com\.orvel\.chat$")
@@ -103,9 +108,9 @@ class WebViewCreation(unittest.TestCase):
 
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
-                         ["close-requested", "content-loading", "frame-navigation-starting", "navigation-completed",
-                          "navigation-starting", "new-window", "permission-requested", "process-failed",
-                          "resource-requested", "web-message"])
+                         ["close-requested", "content-loading", "download-starting", "frame-navigation-starting",
+                          "navigation-completed", "navigation-starting", "new-window", "permission-requested",
+                          "process-failed", "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
@@ -557,6 +562,29 @@ class ProcessRecovery(unittest.TestCase):
         order = [(k, v) for k, v in done.events if k == "reload" or (k == "step" and "unresponsive" in v)]
         self.assertEqual(order, [("step", "process-failed unresponsive")] * 2 + [("reload", CHAT)])
 
+    def test_a_hang_is_reported_only_while_input_waits_and_a_reload_it_never_commits_makes_the_web_view_anew(self):
+        quick = {"ORVEL_RUNTIME_DOUBLE_HANG_REPORT_MS": "200"}
+        idle = run(extra_env=quick, steps=[("hang",), ("wait", "800"), ("user-close",)])
+        self.assertEqual(idle.values("unresponsive-report"), [])
+        self.assertEqual(idle.values("reload"), [])
+
+        done = run(extra_env=quick, steps=[("hang",), ("input",), ("await-navigation",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        order = [k for k, _ in done.events if k in ("unresponsive-report", "reload-not-committed", "webview-made")]
+        self.assertEqual(order, ["webview-made", "unresponsive-report", "unresponsive-report", "reload-not-committed",
+                                 "unresponsive-report", "webview-made"])
+        self.assertEqual(len(done.values("create-environment")), 2)
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+        self.assertNotIn("unexpected-call", done.keys())
+
+    def test_a_frames_process_exit_reloads_the_page(self):
+        done = run(steps=[("frame", CHAT + "/embed"), ("process-failed", "frame"), ("await-navigation",),
+                          ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("frame-error-page"), [CHAT + "/embed"])
+        self.assertEqual(done.values("reload"), [CHAT])
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+
     def test_the_fourth_failure_in_a_minute_is_left_alone_with_one_trace_line(self):
         done = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=[
             ("process-failed", "render"), ("await-navigation",),
@@ -574,6 +602,18 @@ class ProcessRecovery(unittest.TestCase):
         self.assertEqual(len(left), 1, debug_lines(done))
         # The window and its bridge stay as they are.
         self.assertEqual([json.loads(t)["id"] for t in done.values("post-web-message-as-string")], [1])
+
+
+class Minimise(unittest.TestCase):
+    """A child window of a minimised window gets no messages; the controller
+    reference asks the host to hide the web view then. It also aims for low
+    memory while minimised."""
+
+    def test_the_web_view_is_hidden_while_the_window_is_minimised(self):
+        done = run(steps=[("minimise",), ("restore",), ("minimise",), ("restore",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("controller.IsVisible"), ["1", "0", "1", "0", "1"])
+        self.assertEqual(done.values("webview.MemoryUsageTargetLevel"), ["1", "0", "1", "0"])
 
 
 class UnreachableChatService(unittest.TestCase):
@@ -628,8 +668,9 @@ class UnreachableChatService(unittest.TestCase):
 
 
 # COREWEBVIEW2_PERMISSION_KIND values, from the runtime's reference.
-MICROPHONE, CAMERA, GEOLOCATION, NOTIFICATIONS, AUTOPLAY = "1", "2", "3", "4", "9"
-ALWAYS_REFUSED = ["0", GEOLOCATION, "5", "6", "7", "8", "10", "11", "12", "13"]  # 13: a kind newer runtimes may add
+MICROPHONE, CAMERA, GEOLOCATION, NOTIFICATIONS, AUTOPLAY, PERSISTENT_STORAGE = "1", "2", "3", "4", "9", "13"
+# 14 and 15: the local and loopback networks; 99: a kind newer runtimes may add.
+ALWAYS_REFUSED = ["0", GEOLOCATION, "5", "6", "7", "8", "10", "11", "12", "14", "15", "99"]
 ELSEWHERE = "https://elsewhere.example/"
 
 
@@ -646,22 +687,26 @@ class PermissionsWithoutPrompt(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         chat_frame, other_frame = CHAT + "/embed", ELSEWHERE + "widget"
-        steps = [("permission", kind) for kind in [NOTIFICATIONS, AUTOPLAY] + ALWAYS_REFUSED]
+        steps = [("permission", kind) for kind in [NOTIFICATIONS, AUTOPLAY, PERSISTENT_STORAGE] + ALWAYS_REFUSED]
         steps += [("frame", chat_frame), ("permission", NOTIFICATIONS, chat_frame),
                   ("frame", other_frame), ("permission", NOTIFICATIONS, other_frame),
+                  ("permission", PERSISTENT_STORAGE, other_frame),
                   ("permission", MICROPHONE, other_frame), ("permission", AUTOPLAY, other_frame),
                   # A remote page cannot frame the local origin, so no local frame ever asks.
                   ("frame", LOCAL), ("permission", NOTIFICATIONS, LOCAL),
                   ("navigate", ELSEWHERE), ("permission", NOTIFICATIONS), ("permission", MICROPHONE),
                   ("user-close",)]
-        cls.run_ = run(steps=steps)
+        cls.run_ = run(extra_env={"WINEDEBUG": "warn+seh"}, steps=steps)
 
     def test_each_request_gets_the_policys_answer(self):
         chat = "https://chat.orvel.com/"
-        expected = [permission(NOTIFICATIONS, chat, "allow", 0), permission(AUTOPLAY, chat, "allow", 0)]
+        # Persistent storage keeps the chat's keys from eviction.
+        expected = [permission(NOTIFICATIONS, chat, "allow", 0), permission(AUTOPLAY, chat, "allow", 0),
+                    permission(PERSISTENT_STORAGE, chat, "allow", 0)]
         expected += [permission(kind, chat, "deny", 0) for kind in ALWAYS_REFUSED]
         expected += [permission(NOTIFICATIONS, chat, "allow", 0),         # a frame of the chat origin
                      permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # a frame of another origin
+                     permission(PERSISTENT_STORAGE, ELSEWHERE, "deny", 0),
                      permission(MICROPHONE, ELSEWHERE, "deny", 0),
                      permission(AUTOPLAY, ELSEWHERE, "allow", 0),
                      permission(NOTIFICATIONS, ELSEWHERE, "deny", 0),     # another site in the top frame
@@ -670,11 +715,33 @@ class PermissionsWithoutPrompt(unittest.TestCase):
         self.assertEqual(self.run_.values("permission-from-no-frame"), [LOCAL])
         self.assertEqual(self.run_.exit_code, 0, self.run_.stderr)
 
+    def test_a_kind_the_shell_does_not_know_is_traced_once(self):
+        lines = [line for line in debug_lines(self.run_) if "does not know" in line]
+        self.assertEqual(len(lines), 1, debug_lines(self.run_))
+
     def test_the_handler_goes_with_the_web_view(self):
         self.assertIn("permission-requested", self.run_.values("handler"))
         self.assertIn("permission-requested", self.run_.values("handler-removed"))
         for key in ("unexpected-call", "permission-state-after-decision", "permission-decided-again"):
             self.assertNotIn(key, self.run_.keys())
+
+
+class ProfilePermissions(unittest.TestCase):
+    """A request's ALLOW, not saved in the profile, is not what a later check
+    (Notification.permission) reads: the chat origin's notifications and
+    persistent storage are set in the profile before the first navigation."""
+
+    def test_the_chat_origin_holds_its_grants_in_the_profile_from_the_start(self):
+        chat = "https://chat.orvel.com"
+        done = run(steps=[("permission", NOTIFICATIONS), ("permission-check", NOTIFICATIONS),
+                          ("permission-check", PERSISTENT_STORAGE), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("profile-permission"), [f"kind=4 origin={chat} state=allow",
+                                                             f"kind=13 origin={chat} state=allow"])
+        keys = done.keys()
+        self.assertLess(max(i for i, k in enumerate(keys) if k == "profile-permission"), keys.index("navigate"))
+        self.assertEqual(done.values("permission-check"), [f"kind=4 origin={chat} state=allow",
+                                                           f"kind=13 origin={chat} state=allow"])
 
 
 class DevicePrompt(unittest.TestCase):
@@ -727,6 +794,67 @@ class DevicePrompt(unittest.TestCase):
             ["alt+F4"])
         self.assertEqual(decided,
                          [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
+
+
+class Downloads(unittest.TestCase):
+    """Nothing a page does writes a file without the user choosing where:
+    each download holds its DownloadStarting open with the deferral and asks
+    in a Save As dialog, one at a time, three waiting, the rest cancelled at
+    once; closing the window cancels what is left and exits 0."""
+
+    def answer(self, process, log, key, decided):
+        """Presses `key` in the one open Save As dialog until the runtime has
+        read `decided` downloads: a dialog that has just opened may not take
+        keys yet, and the same window is pressed again only while it is open."""
+        dialog = WINE.find_window("Save As")
+        self.assertEqual(len(WINE.xdotool("search", "--name", "^Save As$").split()), 1)
+        answered = lambda: len(values(read_log(log), "download")) >= decided or process.poll() is not None
+        for _ in range(20):
+            if answered() or dialog not in WINE.xdotool("search", "--name", "^Save As$").split():
+                break
+            WINE.xdotool("key", "--window", dialog, key)
+            deadline = time.monotonic() + 3
+            while not answered() and time.monotonic() < deadline:
+                time.sleep(0.1)
+        wait_until(answered, "the download's answer")
+
+    def test_a_burst_asks_one_at_a_time_escape_writes_nothing_and_a_close_cancels_the_rest(self):
+        names = ["report.pdf", "two.txt", "three.txt", "four.txt", "five.txt", "six.txt"]
+        steps = [("download", name) for name in names] + [("await-downloads", "4"), ("user-close",)]
+        with tempfile.TemporaryDirectory(prefix="orvel-downloads-") as scratch:
+            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=steps)
+            try:
+                for decided, key in [(3, "Return"), (4, "Escape")]:
+                    self.answer(process, log, key, decided)
+                _, stderr = process.communicate(timeout=60)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                    # Wine's own processes may still hold the pipes.
+                    subprocess.run(["wineserver", "-k"], env=WINE.env, check=False, timeout=60)
+                    process.communicate(timeout=30)
+            events = read_log(log)
+        self.assertEqual(process.returncode, 0, stderr)
+        decided = values(events, "download")
+        self.assertEqual(decided[:2], ["five.txt cancel=1 deferred=1", "six.txt cancel=1 deferred=1"])
+        self.assertRegex(decided[2], r"^report\.pdf cancel=0 deferred=1 path=C:\\users\\[^\\]+\\Downloads\\report\.pdf$")
+        self.assertEqual(decided[3:], ["two.txt cancel=1 deferred=1", "three.txt cancel=1 deferred=1",
+                                       "four.txt cancel=1 deferred=1"])
+        self.assertIn("download-starting", values(events, "handler-removed"))
+        for key in ("unexpected-call", "download-changed-after-decision", "download-decided-again"):
+            self.assertNotIn(key, [k for k, _ in events])
+
+
+class ControllerAbort(unittest.TestCase):
+    def test_a_close_while_the_controller_is_made_ends_with_zero_and_no_retry(self):
+        # E_ABORT comes while the parent is being destroyed: a window that is
+        # gone is no reason to try again from a new environment.
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CONTROLLER": "1"})
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("controller-completed"), ["E_ABORT inside DestroyWindow"])
+        self.assertEqual(len(done.values("create-environment")), 1)
+        self.assertEqual(done.values("navigate"), [])
+        self.assertNotIn("unexpected-call", done.keys())
 
 
 class UserDataFolderOverride(unittest.TestCase):

@@ -82,8 +82,17 @@ class WineSession:
         return users / os.environ.get("USER", "root") / "AppData" / "Local"
 
     def xdotool(self, *args):
-        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
-        return result.stdout
+        # Now and then an xdotool call never gets the X server's answer while
+        # Wine makes or ends a window (seen with the installer's pages and
+        # the save dialog); such a call is made again.
+        for _ in range(3):
+            try:
+                result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True,
+                                        text=True, timeout=20)
+                return result.stdout
+            except subprocess.TimeoutExpired:
+                continue
+        raise AssertionError(f"xdotool {' '.join(map(str, args))} got no answer")
 
     def find_window(self, title, timeout=60):
         """The X window id of the first window with exactly this title."""

@@ -50,6 +50,12 @@ struct InvokeTable {
     UnknownSlots unknown;
     HRESULT(STDMETHODCALLTYPE* Invoke)(Self* self, A a, B b);
 };
+// The same for a handler whose Invoke takes one argument (an outcome).
+template <class Self, class A>
+struct InvokeTable1 {
+    UnknownSlots unknown;
+    HRESULT(STDMETHODCALLTYPE* Invoke)(Self* self, A a);
+};
 
 // Owns one reference to a COM object.
 template <class T>

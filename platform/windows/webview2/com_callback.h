@@ -23,6 +23,15 @@ struct InvokeSignature<InvokeTable<Self, A, B>> {
     }
 };
 
+template <class Self, class A>
+struct InvokeSignature<InvokeTable1<Self, A>> {
+    using Function = std::function<HRESULT(A)>;
+    template <class Callback>
+    static HRESULT STDMETHODCALLTYPE invoke(Self* object, A a) {
+        return Callback::self(object)->function_(a);
+    }
+};
+
 template <class Interface>
 class Callback final : public Object<Callback<Interface>, Interface> {
     using Signature = InvokeSignature<typename Interface::Table>;

@@ -137,6 +137,8 @@ Result<void> WebViewAdapter::create_child_window() {
 void WebViewAdapter::remove_handlers() {
     for (WebViewEvents* events : {&navigation_events_, &request_events_, &permission_events_, &process_events_})
         events->remove_all(webview_.get());
+    visibility_.reset();
+    downloads_.reset();
 }
 
 void WebViewAdapter::close_web_view() {
@@ -217,6 +219,7 @@ LRESULT CALLBACK WebViewAdapter::parent_subclass(HWND window, UINT message, WPAR
     switch (message) {
         case WM_SIZE:
             self->fit_to_parent();
+            if (self->visibility_) self->visibility_->window_sized(wparam);
             break;
         case WM_MOVE:
         case WM_MOVING:

@@ -9,6 +9,9 @@
 //   web_view_permissions.cpp       permission requests
 //   web_view_process_failures.cpp  failed processes, the web view made anew
 //   web_view_drops.cpp             files dropped from outside
+//   webview_downloads.cpp          downloads, each saved where the user chooses
+//   webview_visibility.cpp         hidden while the window is minimised
+//   webview_profile_permissions.cpp  what the chat holds before it asks
 // Created on the UI thread; every callback runs there too.
 #pragma once
 
@@ -34,7 +37,9 @@
 #include "shell_drop_target.h"
 #include "webview2_interfaces.h"
 #include "webview2_loader.h"
+#include "webview_downloads.h"
 #include "webview_events.h"
+#include "webview_visibility.h"
 #include "win32_window_queries.h"
 
 namespace orvel::win::webview2 {
@@ -152,6 +157,8 @@ private:
     com::Ref<ICoreWebView2> webview_;
     // The handlers of each concern, each removed with its own tokens.
     WebViewEvents navigation_events_, request_events_, permission_events_, process_events_;
+    std::optional<WebViewVisibility> visibility_;  // of controller_
+    std::unique_ptr<WebViewDownloads> downloads_;   // of webview_
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
     HRESULT controller_code_ = S_OK;      // how the last controller creation failed
     // The top-level navigation let through last, and its address, so that

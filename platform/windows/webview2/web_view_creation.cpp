@@ -13,6 +13,7 @@
 #include "hresult_text.h"
 #include "message_pump.h"
 #include "web_view_adapter.h"
+#include "webview_profile_permissions.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -127,6 +128,8 @@ Result<void> WebViewAdapter::build_web_view() {
         if (auto done = (this->*step)(); !done) return done.error();
         if (window_gone()) return cancelled();
     }
+    set_standing_permissions(webview_.get(), session_->standing_grants(), window_gone);
+    if (window_gone()) return cancelled();
     return {};
 }
 
@@ -241,6 +244,9 @@ Result<void> WebViewAdapter::add_handlers() {
                      &WebViewAdapter::add_process_failure_handler, &WebViewAdapter::add_permission_handler,
                      &WebViewAdapter::set_up_drops})
         if (auto done = (this->*add)(); !done) return done;
+    visibility_.emplace(controller_.get(), webview_.get());
+    downloads_ = std::make_unique<WebViewDownloads>(webview_.get(), parent_,
+                                                    [this](std::function<void()> task) { return run_later(std::move(task)); });
     return {};
 }
 

@@ -42,6 +42,9 @@ void WebViewAdapter::process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
         case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
             session_->process_failed(ProcessFailure::browser_exited);
             break;
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED:
+            session_->process_failed(ProcessFailure::frame_renderer_exited);
+            break;
         default: session_->process_failed(ProcessFailure::other); break;
     }
 }

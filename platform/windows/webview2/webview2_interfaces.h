@@ -15,6 +15,7 @@ namespace orvel::win::webview2 {
 
 using com::Extends;
 using com::InvokeTable;
+using com::InvokeTable1;
 using com::Unknown;
 using com::UnknownSlots;
 using com::Unused;
@@ -37,6 +38,7 @@ using COREWEBVIEW2_PROCESS_FAILED_KIND = INT32;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1;
 inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE = 2;
+inline constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED = 3;
 // The values a failed navigation reports, in the runtime's order.
 using COREWEBVIEW2_WEB_ERROR_STATUS = INT32;
 enum : COREWEBVIEW2_WEB_ERROR_STATUS {
@@ -74,6 +76,11 @@ enum : COREWEBVIEW2_PERMISSION_KIND {
     COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS = 10,
     COREWEBVIEW2_PERMISSION_KIND_MIDI_SYSTEM_EXCLUSIVE_MESSAGES = 11,
     COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT = 12,
+    COREWEBVIEW2_PERMISSION_KIND_PERSISTENT_STORAGE = 13,  // SDK 1.0.3912.50
+    // SDK 1.0.4402.50, named in that order after 13; the shell refuses both
+    // whatever their numbers, so a wrong guess here only changes a trace.
+    COREWEBVIEW2_PERMISSION_KIND_LOCAL_NETWORK = 14,
+    COREWEBVIEW2_PERMISSION_KIND_LOOPBACK_NETWORK = 15,
 };
 // DEFAULT leaves the request to the runtime's own prompt.
 using COREWEBVIEW2_PERMISSION_STATE = INT32;
@@ -97,6 +104,7 @@ struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2PermissionRequestedEventArgs;
+struct ICoreWebView2DownloadStartingEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -174,6 +182,17 @@ struct ICoreWebView2PermissionRequestedEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
                                    ICoreWebView2PermissionRequestedEventArgs*>> {
     static constexpr IID iid = {0x15E1C6A3, 0xC72A, 0x4DF3, {0x91, 0xD7, 0xD0, 0x97, 0xFB, 0xEC, 0x6B, 0xFD}};
+};
+
+struct ICoreWebView2SetPermissionStateCompletedHandler
+    : Extends<Unknown, InvokeTable1<ICoreWebView2SetPermissionStateCompletedHandler, HRESULT>> {
+    static constexpr IID iid = {0xFC77FB30, 0x9C9E, 0x4076, {0xB8, 0xC7, 0x76, 0x44, 0xA7, 0x03, 0xCA, 0x1B}};
+};
+
+struct ICoreWebView2DownloadStartingEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
+                                   ICoreWebView2DownloadStartingEventArgs*>> {
+    static constexpr IID iid = {0xEFEDC989, 0xC396, 0x41CA, {0x83, 0xF7, 0x07, 0xF8, 0x45, 0xA5, 0x57, 0x24}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -308,18 +327,84 @@ struct ICoreWebView2 : Extends<Unknown, ICoreWebView2Table> {
     static constexpr IID iid = {0x76ECEACB, 0x0462, 0x4D94, {0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E}};
 };
 
+// How much memory the web view should aim for (SDK 1.0.1823.32): LOW while
+// the window is minimised; scripts keep running either way.
+using COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL = INT32;
+inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL = 0;
+inline constexpr COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW = 1;
+// DownloadStarting (SDK 1.0.902.49): the runtime saves to ResultFilePath
+// once the event completes, unless Cancel was set.
+struct ICoreWebView2_4;
+struct ICoreWebView2_4Table {
+    ICoreWebView2Table webview;  // 0-60
+    Unused webview_2_to_3[12];   // 61-72
+    Unused add_FrameCreated;     // 73
+    Unused remove_FrameCreated;  // 74
+    HRESULT(STDMETHODCALLTYPE* add_DownloadStarting)(ICoreWebView2_4*, ICoreWebView2DownloadStartingEventHandler*,
+                                                    EventRegistrationToken*);  // 75
+    HRESULT(STDMETHODCALLTYPE* remove_DownloadStarting)(ICoreWebView2_4*, EventRegistrationToken);  // 76
+};
+struct ICoreWebView2_4 : Extends<ICoreWebView2, ICoreWebView2_4Table> {
+    static constexpr IID iid = {0x20D02D59, 0x6DF2, 0x42DC, {0xBD, 0x06, 0xF9, 0x8A, 0x69, 0x4B, 0x13, 0x02}};
+};
+
+// The web view's profile (SDK 1.0.1210.39), whose fourth interface keeps a
+// permission state per origin (SDK 1.0.1661.34) that every later check of
+// that origin and kind sees, unlike a request's own answer.
+struct ICoreWebView2Profile;
+struct ICoreWebView2_13;
+struct ICoreWebView2_13Table {
+    ICoreWebView2_4Table webview_4;  // 0-76
+    Unused webview_5_to_12[28];      // 77-104
+    HRESULT(STDMETHODCALLTYPE* get_Profile)(ICoreWebView2_13*, ICoreWebView2Profile**);  // 105
+};
+struct ICoreWebView2_13 : Extends<ICoreWebView2_4, ICoreWebView2_13Table> {
+    static constexpr IID iid = {0xF75F09A8, 0x667E, 0x4983, {0x88, 0xD6, 0xC8, 0x77, 0x3F, 0x31, 0x5E, 0x84}};
+};
+struct ICoreWebView2ProfileTable {
+    UnknownSlots unknown;  // 0-2
+    Unused profile[7];     // 3-9: name, private mode, paths, colour scheme
+};
+struct ICoreWebView2Profile : Extends<Unknown, ICoreWebView2ProfileTable> {
+    static constexpr IID iid = {0x79110AD3, 0xCD5D, 0x4373, {0x8B, 0xC3, 0xC6, 0x06, 0x58, 0xF1, 0x7A, 0x5F}};
+};
+struct ICoreWebView2Profile4;
+struct ICoreWebView2Profile4Table {
+    ICoreWebView2ProfileTable profile;  // 0-9
+    Unused profile_2_to_3[5];           // 10-14
+    HRESULT(STDMETHODCALLTYPE* SetPermissionState)(ICoreWebView2Profile4*, COREWEBVIEW2_PERMISSION_KIND, LPCWSTR origin,
+                                                  COREWEBVIEW2_PERMISSION_STATE,
+                                                  ICoreWebView2SetPermissionStateCompletedHandler*);  // 15
+    Unused GetNonDefaultPermissionSettings;  // 16
+};
+struct ICoreWebView2Profile4 : Extends<ICoreWebView2Profile, ICoreWebView2Profile4Table> {
+    static constexpr IID iid = {0x8F4AE680, 0x192E, 0x4EC8, {0x83, 0x3A, 0x21, 0xCF, 0xAD, 0xAE, 0xF6, 0x28}};
+};
+
+struct ICoreWebView2_19;
+struct ICoreWebView2_19Table {
+    ICoreWebView2_13Table webview_13;  // 0-105
+    Unused webview_14_to_18[13];       // 106-118
+    Unused get_MemoryUsageTargetLevel;  // 119
+    HRESULT(STDMETHODCALLTYPE* put_MemoryUsageTargetLevel)(ICoreWebView2_19*,
+                                                          COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL);  // 120
+};
+struct ICoreWebView2_19 : Extends<ICoreWebView2_13, ICoreWebView2_19Table> {
+    static constexpr IID iid = {0x6921F954, 0x79B0, 0x437F, {0xA9, 0x97, 0xC8, 0x58, 0x11, 0x89, 0x7C, 0x68}};
+};
+
 // The newest web view interface we use: its request filter also covers
 // requests from service and shared workers and from every frame.
 struct ICoreWebView2_22;
 struct ICoreWebView2_22Table {
-    ICoreWebView2Table webview;         // 0-60
-    Unused webview_2_to_21[62];         // 61-122
+    ICoreWebView2_19Table webview_19;   // 0-120
+    Unused webview_20_to_21[2];         // 121-122
     HRESULT(STDMETHODCALLTYPE* AddWebResourceRequestedFilterWithRequestSourceKinds)(
         ICoreWebView2_22*, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT,
         COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS);                      // 123
     Unused RemoveWebResourceRequestedFilterWithRequestSourceKinds;           // 124
 };
-struct ICoreWebView2_22 : Extends<ICoreWebView2, ICoreWebView2_22Table> {
+struct ICoreWebView2_22 : Extends<ICoreWebView2_19, ICoreWebView2_22Table> {
     static constexpr IID iid = {0xDB75DFC7, 0xA857, 0x4632, {0xA3, 0x98, 0x69, 0x69, 0xDD, 0xE2, 0x6C, 0x0A}};
 };
 
@@ -511,6 +596,23 @@ struct ICoreWebView2DeferralTable {
 };
 struct ICoreWebView2Deferral : Extends<Unknown, ICoreWebView2DeferralTable> {
     static constexpr IID iid = {0xC10E7F7B, 0xB585, 0x46F0, {0xA6, 0x23, 0x8B, 0xEF, 0xBF, 0x3E, 0x4E, 0xE0}};
+};
+
+// ResultFilePath starts as the runtime's default path (its Downloads folder
+// and the name the server or page suggests); Cancel writes nothing.
+struct ICoreWebView2DownloadStartingEventArgsTable {
+    UnknownSlots unknown;         // 0-2
+    Unused get_DownloadOperation;  // 3
+    Unused get_Cancel;             // 4
+    HRESULT(STDMETHODCALLTYPE* put_Cancel)(ICoreWebView2DownloadStartingEventArgs*, BOOL);               // 5
+    HRESULT(STDMETHODCALLTYPE* get_ResultFilePath)(ICoreWebView2DownloadStartingEventArgs*, LPWSTR*);    // 6
+    HRESULT(STDMETHODCALLTYPE* put_ResultFilePath)(ICoreWebView2DownloadStartingEventArgs*, LPCWSTR);    // 7
+    Unused get_Handled;            // 8
+    Unused put_Handled;            // 9
+    HRESULT(STDMETHODCALLTYPE* GetDeferral)(ICoreWebView2DownloadStartingEventArgs*, ICoreWebView2Deferral**);  // 10
+};
+struct ICoreWebView2DownloadStartingEventArgs : Extends<Unknown, ICoreWebView2DownloadStartingEventArgsTable> {
+    static constexpr IID iid = {0xE99BBE21, 0x43E9, 0x4544, {0xA7, 0x32, 0x28, 0x27, 0x64, 0xEA, 0xFA, 0x60}};
 };
 
 // The runtime reads State when the handler returns, or at Complete when a

@@ -35,6 +35,7 @@ EXPECT_SLOT(ICoreWebView2ContentLoadingEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2ProcessFailedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2NavigationCompletedEventHandler::Table, Invoke, 3);
 EXPECT_SLOT(ICoreWebView2PermissionRequestedEventHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2DownloadStartingEventHandler::Table, Invoke, 3);
 
 // ICoreWebView2EnvironmentOptions: all eight of its own slots, as we implement it.
 EXPECT_SLOT(ICoreWebView2EnvironmentOptionsTable, get_AdditionalBrowserArguments, 3);
@@ -95,6 +96,21 @@ EXPECT_SLOT(ICoreWebView2Table, remove_WindowCloseRequested, 60);
 EXPECT_SLOTS(ICoreWebView2Table, 61);
 EXPECT_SLOT(ICoreWebView2_22Table, AddWebResourceRequestedFilterWithRequestSourceKinds, 123);
 EXPECT_SLOTS(ICoreWebView2_22Table, 125);
+EXPECT_SLOT(ICoreWebView2_19Table, put_MemoryUsageTargetLevel, 120);
+EXPECT_SLOTS(ICoreWebView2_19Table, 121);
+EXPECT_SLOT(ICoreWebView2_4Table, add_DownloadStarting, 75);
+EXPECT_SLOT(ICoreWebView2_4Table, remove_DownloadStarting, 76);
+EXPECT_SLOTS(ICoreWebView2_4Table, 77);
+EXPECT_SLOT(ICoreWebView2_13Table, get_Profile, 105);
+EXPECT_SLOTS(ICoreWebView2_13Table, 106);
+EXPECT_SLOT(ICoreWebView2Profile4Table, SetPermissionState, 15);
+EXPECT_SLOTS(ICoreWebView2Profile4Table, 17);
+EXPECT_SLOT(ICoreWebView2SetPermissionStateCompletedHandler::Table, Invoke, 3);
+EXPECT_SLOT(ICoreWebView2DownloadStartingEventArgsTable, put_Cancel, 5);
+EXPECT_SLOT(ICoreWebView2DownloadStartingEventArgsTable, get_ResultFilePath, 6);
+EXPECT_SLOT(ICoreWebView2DownloadStartingEventArgsTable, put_ResultFilePath, 7);
+EXPECT_SLOT(ICoreWebView2DownloadStartingEventArgsTable, GetDeferral, 10);
+EXPECT_SLOTS(ICoreWebView2DownloadStartingEventArgsTable, 11);
 
 // The settings chain.
 EXPECT_SLOT(ICoreWebView2SettingsTable, put_IsScriptEnabled, 4);

@@ -72,6 +72,24 @@ public:
     std::wstring reason, headers;
 };
 
+// ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CONTROLLER=1: the user closes the window
+// while the controller is being made. As the CreateCoreWebView2Controller
+// reference has it, the creation then fails with E_ABORT, its handler run
+// before DestroyWindow of the parent returns.
+com::Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> aborted_handler;
+WNDPROC parent_procedure = nullptr;
+
+LRESULT CALLBACK abort_on_destroy(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    WNDPROC original = parent_procedure;
+    if (message == WM_DESTROY && aborted_handler) {
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        auto kept = std::move(aborted_handler);
+        record("controller-completed", std::string_view("E_ABORT inside DestroyWindow"));
+        kept->table()->Invoke(kept.get(), E_ABORT, nullptr);
+    }
+    return CallWindowProcW(original, window, message, wparam, lparam);
+}
+
 class Environment final : public DoubleObject<Environment, ICoreWebView2Environment> {
 public:
     Environment() { vtbl = &table(); }
@@ -102,6 +120,14 @@ private:
             if (failures++ < times) outcome = static_cast<HRESULT>(std::strtoul(fail, nullptr, 16));
         }
         auto kept = com::Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::retain(handler);
+        if (std::getenv("ORVEL_RUNTIME_DOUBLE_CLOSE_DURING_CONTROLLER")) {
+            aborted_handler = kept;
+            parent_procedure = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(abort_on_destroy)));
+            record("step", std::string_view("close-during-controller-creation"));
+            PostMessageW(s.top_level_window, WM_CLOSE, 0, 0);
+            return S_OK;
+        }
         post_to_ui_thread([kept, parent, outcome] {
             if (FAILED(outcome)) {
                 kept->table()->Invoke(kept.get(), outcome, nullptr);

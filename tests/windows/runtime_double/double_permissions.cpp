@@ -44,12 +44,16 @@ public:
             return;
         }
         decided_ = true;
+        // A request's answer outlives it only when it is saved in the profile.
+        if (saves_in_profile_ && state_ != COREWEBVIEW2_PERMISSION_STATE_DEFAULT)
+            session().profile_permissions[{kind_, uri_origin()}] = state_;
         record("permission", "kind=" + std::to_string(kind_) + " uri=" + utf8(uri_) + " state=" + state_name(state_) +
                                  " saves-in-profile=" + std::to_string(saves_in_profile_) +
                                  " deferred=" + std::to_string(deferred_));
     }
 
 private:
+    std::wstring uri_origin() const { return uri_.ends_with(L"/") ? uri_.substr(0, uri_.size() - 1) : uri_; }
     static PermissionArgs* of(ICoreWebView2PermissionRequestedEventArgs* a) {
         return static_cast<PermissionArgs*>(static_cast<ICoreWebView2PermissionRequestedEventArgs3*>(a));
     }
@@ -128,7 +132,42 @@ HRESULT STDMETHODCALLTYPE PermissionArgs::get_deferral(ICoreWebView2PermissionRe
     return S_OK;
 }
 
+class Profile final : public DoubleObject<Profile, ICoreWebView2Profile4> {
+public:
+    Profile() {
+        static const ICoreWebView2Profile4Table table =
+            with_traps(ICoreWebView2Profile4Table{.profile = {.unknown = kUnknown}, .SetPermissionState = set_state});
+        vtbl = &table;
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE set_state(ICoreWebView2Profile4*, COREWEBVIEW2_PERMISSION_KIND kind, LPCWSTR origin,
+                                               COREWEBVIEW2_PERMISSION_STATE state,
+                                               ICoreWebView2SetPermissionStateCompletedHandler* handler) {
+        if (!origin) return E_INVALIDARG;
+        record("profile-permission", "kind=" + std::to_string(kind) + " origin=" + utf8(origin) + " state=" +
+                                         state_name(state));
+        session().profile_permissions[{kind, origin}] = state;
+        auto kept = com::Ref<ICoreWebView2SetPermissionStateCompletedHandler>::retain(handler);
+        if (kept) post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK); });
+        return S_OK;
+    }
+};
+
 }  // namespace
+
+com::Ref<ICoreWebView2Profile> make_profile() {
+    return com::Ref<ICoreWebView2Profile>::adopt(new Profile());
+}
+
+void check_permission(COREWEBVIEW2_PERMISSION_KIND kind) {
+    Session& s = session();
+    const std::wstring origin = origin_of(s.address);
+    auto held = s.profile_permissions.find({kind, origin});
+    record("permission-check", "kind=" + std::to_string(kind) + " origin=" + utf8(origin) + " state=" +
+                                   state_name(held == s.profile_permissions.end() ? COREWEBVIEW2_PERMISSION_STATE_DEFAULT
+                                                                                  : held->second));
+}
 
 void request_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::wstring& frame) {
     Session& s = session();

@@ -58,6 +58,14 @@ struct Session {
     INT64 last_token = 0;
     std::map<std::string, INT64> tokens;  // of the handlers registered now, by event
     bool allow_external_drop = true;  // the documented default
+    com::Ref<ICoreWebView2DownloadStartingEventHandler> download_starting;
+    // The profile's permission states, by kind and origin: set through
+    // ICoreWebView2Profile4, or by a request's answer that SavesInProfile.
+    std::map<std::pair<int, std::wstring>, COREWEBVIEW2_PERMISSION_STATE> profile_permissions;
+    int downloads_decided = 0;
+    int steps_await_downloads = 0;  // the steps wait until this many were decided
+    bool renderer_hung = false;
+    bool input_waiting = false;  // input the hung renderer has not taken
 };
 
 Session& session();
@@ -108,6 +116,31 @@ bool navigate_child_frame(const std::wstring& uri);
 void create_runtime_windows(HWND parent);
 void destroy_runtime_windows();
 void resize_runtime_windows(const RECT& bounds);
+
+// The web view's profile, with ICoreWebView2Profile4.
+com::Ref<ICoreWebView2Profile> make_profile();
+// A check of `kind` by the document shown, as Notification.permission makes
+// one: what the profile holds for its origin, DEFAULT when nothing.
+void check_permission(COREWEBVIEW2_PERMISSION_KIND kind);
+
+// A download the page starts, suggesting `name`: DownloadStarting, held
+// until the handler returns or its deferral completes.
+void start_download(const std::wstring& name);
+
+// Raises ProcessFailed of `kind` to `handler` (the one registered when the
+// process failed), with `failed_view` as the sender.
+void raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind, com::Ref<ICoreWebView2ProcessFailedEventHandler> handler,
+                          com::Ref<ICoreWebView2> failed_view);
+
+// A hung renderer ("Process-related events in WebView2", and the
+// ProcessFailed reference): RENDER_PROCESS_UNRESPONSIVE is raised only while
+// input waits for it, and again every ORVEL_RUNTIME_DOUBLE_HANG_REPORT_MS
+// (the reference's "for example, every 15 seconds"; 15000 unless set). A
+// reload does not commit while it hangs; a new web view has a new renderer.
+void hang_renderer();
+void input_waits();
+bool renderer_hung();
+void renderer_replaced();
 
 // Reads the steps file (ORVEL_RUNTIME_DOUBLE_STEPS) and runs its steps one
 // after another from the UI thread's message loop.

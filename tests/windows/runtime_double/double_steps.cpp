@@ -158,6 +158,17 @@ private:
     COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
 };
 
+}  // namespace
+
+void raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind, com::Ref<ICoreWebView2ProcessFailedEventHandler> handler,
+                          com::Ref<ICoreWebView2> failed_view) {
+    if (!handler) return;
+    auto args = owned<ICoreWebView2ProcessFailedEventArgs>(new ProcessFailedArgs(kind));
+    handler->table()->Invoke(handler.get(), failed_view.get(), args.get());
+}
+
+namespace {
+
 std::deque<std::vector<std::wstring>> steps;
 
 std::vector<std::wstring> split_tabs(const std::wstring& line) {
@@ -221,23 +232,43 @@ void run_step(const std::vector<std::wstring>& step) {
     } else if (kind == L"process-failed") {
         bool browser = argument == L"browser";
         bool unresponsive = argument == L"unresponsive";
+        bool frame = argument == L"frame";
+        // The handler and web view as they were: a browser exit releases them.
         auto handler = s.process_failed;
         auto failed_view = s.webview;
         if (browser) {
             end_browser_process();
+        } else if (frame) {
+            // "Process-related events in WebView2": the frames of that
+            // process show an error page; the top document stays.
+            for (const std::wstring& shown : s.frames) record("frame-error-page", shown);
         } else if (!unresponsive) {
             HWND parent = s.web_view_window;
             destroy_runtime_windows();
             create_runtime_windows(parent);
         }
         record("step", "process-failed " + utf8(argument.empty() ? L"render" : argument));
-        const COREWEBVIEW2_PROCESS_FAILED_KIND failed = browser        ? COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
-                                                        : unresponsive ? COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE
-                                                                       : COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
-        if (handler) {
-            auto args = owned<ICoreWebView2ProcessFailedEventArgs>(new ProcessFailedArgs(failed));
-            handler->table()->Invoke(handler.get(), failed_view.get(), args.get());
+        raise_process_failed(browser        ? COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
+                             : unresponsive ? COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE
+                             : frame        ? COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED
+                                            : COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED,
+                             handler, failed_view);
+    } else if (kind == L"permission-check") {
+        check_permission(std::stoi(argument));
+    } else if (kind == L"download") {
+        start_download(argument);
+    } else if (kind == L"await-downloads") {
+        if (s.downloads_decided < std::stoi(argument)) {
+            s.steps_await_downloads = std::stoi(argument);
+            return;
         }
+    } else if (kind == L"hang") {
+        hang_renderer();
+    } else if (kind == L"input") {
+        input_waits();
+    } else if (kind == L"minimise" || kind == L"restore") {
+        record("step", utf8(kind));
+        ShowWindow(s.top_level_window, kind == L"minimise" ? SW_MINIMIZE : SW_RESTORE);
     } else if (kind == L"navigate-fails" && step.size() > 2) {
         navigate_top_frame(argument, false, std::stoi(step[2]), step.size() > 3 ? std::stoi(step[3]) : 0);
     } else if (kind == L"permission" && step.size() > 1) {

@@ -64,9 +64,9 @@ private:
 
 // One handler per event, under a token of its own; removing it takes that
 // token. An unknown token removes nothing.
-template <class Handler, com::Ref<Handler> Session::*Slot, const char* Event>
+template <class Handler, com::Ref<Handler> Session::*Slot, const char* Event, class Self = ICoreWebView2>
 struct Registration {
-    static HRESULT STDMETHODCALLTYPE add(ICoreWebView2*, Handler* handler, EventRegistrationToken* token) {
+    static HRESULT STDMETHODCALLTYPE add(Self*, Handler* handler, EventRegistrationToken* token) {
         record("handler", std::string_view(Event));
         Session& s = session();
         s.*Slot = com::Ref<Handler>::retain(handler);
@@ -74,7 +74,7 @@ struct Registration {
         s.tokens[Event] = token->value;
         return S_OK;
     }
-    static HRESULT STDMETHODCALLTYPE remove(ICoreWebView2*, EventRegistrationToken token) {
+    static HRESULT STDMETHODCALLTYPE remove(Self*, EventRegistrationToken token) {
         Session& s = session();
         auto given = s.tokens.find(Event);
         if (given == s.tokens.end() || given->second != token.value) {
@@ -92,7 +92,10 @@ constexpr char kNavigationStarting[] = "navigation-starting", kFrameNavigationSt
                kContentLoading[] = "content-loading",
                kNavigationCompleted[] = "navigation-completed", kProcessFailed[] = "process-failed",
                kWebMessage[] = "web-message", kNewWindow[] = "new-window", kResourceRequested[] = "resource-requested",
-               kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested";
+               kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested",
+               kDownloadStarting[] = "download-starting";
+using OnDownloadStarting = Registration<ICoreWebView2DownloadStartingEventHandler, &Session::download_starting,
+                                        kDownloadStarting, ICoreWebView2_4>;
 using OnNavigationStarting =
     Registration<ICoreWebView2NavigationStartingEventHandler, &Session::navigation_starting, kNavigationStarting>;
 using OnFrameNavigationStarting = Registration<ICoreWebView2NavigationStartingEventHandler,
@@ -171,6 +174,11 @@ private:
     }
     static HRESULT STDMETHODCALLTYPE reload(ICoreWebView2*) {
         record("reload", session().address);
+        // The hung renderer never takes the new navigation.
+        if (renderer_hung()) {
+            record("reload-not-committed", session().address);
+            return S_OK;
+        }
         post_to_ui_thread([target = session().address] { navigate_top_frame(target, true); });
         return S_OK;
     }
@@ -213,9 +221,17 @@ private:
         session().request_filters.push_back({uri, static_cast<UINT32>(kinds)});
         return S_OK;
     }
+    static HRESULT STDMETHODCALLTYPE get_profile(ICoreWebView2_13*, ICoreWebView2Profile** out) {
+        *out = make_profile().detach();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE put_memory_target(ICoreWebView2_19*, COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL level) {
+        record("webview.MemoryUsageTargetLevel", std::to_string(level));
+        return S_OK;
+    }
     static const ICoreWebView2Table& table() {
         static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
-            .webview = {.unknown = kUnknown,
+            .webview_19 = {.webview_13 = {.webview_4 = {.webview = {.unknown = kUnknown,
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
@@ -245,9 +261,13 @@ private:
                         .AddWebResourceRequestedFilter = add_filter,
                         .add_WindowCloseRequested = OnCloseRequested::add,
                         .remove_WindowCloseRequested = OnCloseRequested::remove},
+                                         .add_DownloadStarting = OnDownloadStarting::add,
+                                         .remove_DownloadStarting = OnDownloadStarting::remove},
+                                          .get_Profile = get_profile},
+                           .put_MemoryUsageTargetLevel = put_memory_target},
             .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
         });
-        return built.webview;
+        return built.webview_19.webview_13.webview_4.webview;
     }
 };
 
@@ -319,6 +339,7 @@ private:
 }  // namespace
 
 com::Ref<ICoreWebView2Controller> make_controller(HWND parent) {
+    renderer_replaced();
     create_runtime_windows(parent);
     session().controller = owned<ICoreWebView2Controller>(new Controller());
     return session().controller;
@@ -336,6 +357,7 @@ void release_handlers() {
     s.navigation_completed.reset();
     s.process_failed.reset();
     s.permission_requested.reset();
+    s.download_starting.reset();
     s.tokens.clear();
     s.request_filters.clear();
 }
