@@ -152,9 +152,6 @@ public:
     // back, or nothing when the message is dropped.
     std::optional<std::string> page_message(std::string_view text,
                                             std::optional<std::string_view> source = std::nullopt);
-    // The same for a message already known to be over the size limit: its
-    // length and its two ends only.
-    std::optional<std::string> oversized_page_message(std::size_t length, std::string_view head, std::string_view tail);
 
     // Whose requests the web view hands to local_request(): every frame's
     // unless the toolkit says less (a WebView2 runtime without
