@@ -120,6 +120,12 @@ class SanitizedCloseTest(ReliabilityTest):
             for pid in victims:
                 kill_until_gone(pid, signal.SIGKILL)
             self.wait_chat_loads(crash + 1)
+        # Bridge calls put values into WebKit's script context for page
+        # messages in this process; WebKit lets that context go once no
+        # message has come for a while (10 s or so). A value the client held
+        # past then made its release at close the context's end.
+        self.bridge_answers()
+        time.sleep(15)
         self.display.close(self.client.window)
         self.assertEqual(self.client.wait_exit(), 0, self.client.output())
         for finding in ("runtime error", "AddressSanitizer", "UndefinedBehaviorSanitizer"):
