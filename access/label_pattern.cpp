@@ -66,7 +66,7 @@ Result<LabelPattern> LabelPattern::compile(std::string_view source) {
                 if (j + 2 < chars.size() && chars[j + 1] == U'-' && chars[j + 2] != U']') {
                     char32_t hi = chars[j + 2];
                     if (hi < lo)
-                        return make_error("invalid label pattern", "`" + pattern.source_ + "`: reversed range in a bracket expression");
+                        return make_error(ErrorKind::invalid_label_pattern, "`" + pattern.source_ + "`: reversed range in a bracket expression");
                     token.ranges.push_back({lo, hi});
                     j += 2;
                 } else {
@@ -74,7 +74,7 @@ Result<LabelPattern> LabelPattern::compile(std::string_view source) {
                 }
             }
             if (j >= chars.size())
-                return make_error("invalid label pattern", "`" + pattern.source_ + "`: unclosed bracket expression");
+                return make_error(ErrorKind::invalid_label_pattern, "`" + pattern.source_ + "`: unclosed bracket expression");
             pattern.tokens_.push_back(std::move(token));
             i = j;
         } else {

@@ -18,7 +18,8 @@
 
 #include "app.h"
 #include "bridge/json.h"
-#include "shell/headless_window_loop.h"
+#include "headless_window_loop.h"
+#include "shell/window_host.h"
 #include "web_view_parts.h"
 
 namespace {
@@ -185,6 +186,20 @@ int main(int argc, char** argv) {
     auto app = assemble(std::move(context), AssemblySettings{.bridge_key = kBenchKey}, platform)
                    .value();
     const WindowSpec& spec = app->config.windows.front();
+    auto plan = shell::plan_window(*app, spec).value();
+    // The window's reports, for its session alone: nothing here closes.
+    struct BenchReports final : shell::WindowReports {
+        App& app;
+        const WindowSpec& spec;
+        shell::MenuHost menus;
+        BenchReports(App& a, const WindowSpec& s) : app(a), spec(s) {}
+        std::unique_ptr<shell::WebViewSession> open_session(shell::WebViewPort& port) override {
+            return std::make_unique<shell::WebViewSession>(app, spec, port);
+        }
+        bool close_requested() override { return true; }
+        void destroyed() override {}
+        const shell::MenuHost& menu_host() const override { return menus; }
+    } reports(*app, spec);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
@@ -192,9 +207,9 @@ int main(int argc, char** argv) {
     webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
     // The view's session, without the navigation signals: the page below is
     // loaded as HTML, and its address is the committed one from the start.
-    auto* port = new linux_shell::WebKitViewPort(*app, spec, view, {});
+    auto* port = new linux_shell::WebKitViewPort(reports, spec.label, view);
     port->session().document_committed("orvel://localhost/bench.html");
-    if (auto installed = linux_shell::install_page_bridge(*port, content, spec); !installed) {
+    if (auto installed = linux_shell::install_page_bridge(*port, content, plan.init_scripts); !installed) {
         std::fprintf(stderr, "%s\n", installed.error().describe().c_str());
         return 1;
     }

@@ -8,7 +8,8 @@ Result<WindowSpec> main_window_spec() {
     auto address = parse_url(std::string(build::kChatOrigin) + "/chat");
     if (!address) return address.error();
 
-    // The client departs from the record's defaults in exactly these five respects.
+    // The client departs from the record's defaults in exactly five respects,
+    // seven fields: the address, the title, the size, the least size, centring.
     WindowSpec spec;
     spec.url = WebAddress{std::move(address).value()};
     spec.title = "Orvel";

@@ -18,7 +18,7 @@ bool all_digits(std::string_view s) {
 }
 
 Error invalid(std::string_view text, std::string_view why) {
-    return make_error("invalid version", std::string(why) + " in \"" + std::string(text) + "\"");
+    return make_error(ErrorKind::invalid_version, std::string(why) + " in \"" + std::string(text) + "\"");
 }
 
 // <numeric identifier>: "0", or a non-zero digit followed by digits; must fit 64 bits.

@@ -83,15 +83,15 @@ std::string Url::origin() const {
 
 Result<Url> parse_url(std::string_view text) {
     std::string owned(text);
-    if (owned.find('\0') != std::string::npos) return make_error("invalid url", "embedded NUL");
+    if (owned.find('\0') != std::string::npos) return make_error(ErrorKind::invalid_url, "embedded NUL");
 
     std::unique_ptr<UriUriA, UriDeleter> uri(new UriUriA{});
     const char* error_pos = nullptr;
     if (uriParseSingleUriA(uri.get(), owned.c_str(), &error_pos) != URI_SUCCESS) {
         auto at = error_pos ? static_cast<std::size_t>(error_pos - owned.c_str()) : 0;
-        return make_error("invalid url", "malformed address at offset " + std::to_string(at));
+        return make_error(ErrorKind::invalid_url, "malformed address at offset " + std::to_string(at));
     }
-    if (!range_present(uri->scheme)) return make_error("invalid url", "relative address without a scheme");
+    if (!range_present(uri->scheme)) return make_error(ErrorKind::invalid_url, "relative address without a scheme");
 
     Url url;
     url.text = owned;
@@ -101,7 +101,7 @@ Result<Url> parse_url(std::string_view text) {
         url.host = "[" + lower(range_text(uri->hostText)) + "]";
     } else if (is_special(url.scheme)) {
         auto host = domain_host(range_text(uri->hostText));
-        if (!host) return make_error("invalid url", "the host is not a domain the URL standard reads as ASCII");
+        if (!host) return make_error(ErrorKind::invalid_url, "the host is not a domain the URL standard reads as ASCII");
         url.host = std::move(*host);
     } else {
         url.host = range_text(uri->hostText);
@@ -112,7 +112,7 @@ Result<Url> parse_url(std::string_view text) {
         unsigned long value = 0;
         for (char c : port_text) {
             value = value * 10 + static_cast<unsigned long>(c - '0');
-            if (value > 65535) return make_error("invalid url", "port out of range");
+            if (value > 65535) return make_error(ErrorKind::invalid_url, "port out of range");
         }
         auto port = static_cast<std::uint16_t>(value);
         if (default_port(url.scheme) != port) url.port = port;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "window_run.h"
 
 namespace orvel {
 
@@ -25,7 +24,7 @@ std::optional<std::string> group_settings(const App& app, const std::string& nam
 
 Result<void> register_group(App& app, std::unique_ptr<CommandGroup> group) {
     if (auto done = group->initialise(app, group_settings(app, group->name())); !done)
-        return make_error("plugin initialization error", "`" + group->name() + "`: " + done.error().detail);
+        return make_error(ErrorKind::plugin_initialization, "`" + group->name() + "`: " + done.error().detail);
     app.groups.push_back(std::move(group));
     return {};
 }
@@ -42,7 +41,7 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
 
     auto loop = platform.create_window_loop();
     if (!loop) return loop.error();
-    app->loop = std::move(loop).value();
+    app->windows = std::make_unique<shell::WindowHost>(*app, std::move(loop).value());
     app->decode_image = platform.decode_image;
 
     for (auto& group : builtin_groups())
@@ -55,13 +54,12 @@ Result<std::shared_ptr<App>> assemble(AppContext context, AssemblySettings setti
     // Second pass: one-time set-up is already done, but an error still stops assembly.
     for (auto& group : app->groups)
         if (auto done = group->initialise(*app, group_settings(*app, group->name())); !done)
-            return make_error("plugin initialization error", "`" + group->name() + "`: " + done.error().detail);
+            return make_error(ErrorKind::plugin_initialization, "`" + group->name() + "`: " + done.error().detail);
     return app;
 }
 
 void run(std::shared_ptr<App> app) {
-    shell::WindowLoop& loop = *app->loop;
-    int code = loop.run([&app] { return start_windows(*app); });
+    int code = app->windows->run();
     // Normal process clean-up flushes standard output before the exit.
     std::exit(code);
 }

@@ -19,7 +19,7 @@
 #include "shell/image_decoder.h"
 #include "shell/platform.h"
 #include "shell/window_events.h"
-#include "shell/window_loop.h"
+#include "shell/window_host.h"
 
 namespace orvel {
 
@@ -64,7 +64,7 @@ public:
     bridge::ResourceTable resources;         // images and menus pages made, UI thread only
     bridge::WindowMenus window_menus;        // which menu is which window's bar
     shell::ImageDecoder decode_image;        // the platform's PNG and ICO decoder
-    std::unique_ptr<shell::WindowLoop> loop;
+    std::unique_ptr<shell::WindowHost> windows;  // every window's life, and the loop
     shell::WindowEventHub window_events;     // file drops and other window events, for the bridge
     std::vector<std::string> command_line;   // recorded bookkeeping; never read
 };

@@ -6,11 +6,9 @@
 // TLS, after which that load is repeated. No other host is ever excepted.
 #include "dev_ca_trust.h"
 
-#include <cstdio>
 #include <string>
 
-#include "build_settings.h"
-#include "url.h"
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -20,7 +18,7 @@ GTlsCertificate* dev_ca() {
         GError* error = nullptr;
         GTlsCertificate* loaded = g_tls_certificate_new_from_file(ORVEL_DEV_CA_FILE, &error);
         if (!loaded) {
-            std::fprintf(stderr, "dev CA %s not loaded: %s\n", ORVEL_DEV_CA_FILE, error->message);
+            write_note(std::string("dev CA ") + ORVEL_DEV_CA_FILE + " not loaded: " + error->message);
             g_error_free(error);
         }
         return loaded;
@@ -37,39 +35,33 @@ bool verified_for_host(GTlsCertificate* certificate, const char* host) {
     return problems == 0;
 }
 
-// The dev chat server's host: the only one the exception covers, whatever
-// else a certificate from the dev CA might name.
-const std::string& dev_chat_host() {
-    static const std::string host = host_of(build::kChatOrigin);
-    return host;
-}
-
 }  // namespace
 
 // Saves the first load a failed handshake and a retry.
-void prepare_dev_ca(WebKitWebContext* context) {
+void prepare_dev_ca(WebKitWebContext* context, const std::string& chat_host) {
     static bool done = false;
-    if (done) return;
+    if (done || chat_host.empty()) return;
     done = true;
-    if (dev_chat_host().empty()) return;
     gchar* folder = g_path_get_dirname(ORVEL_DEV_CA_FILE);
     gchar* path = g_build_filename(folder, "server.pem", nullptr);
     GTlsCertificate* certificate = g_tls_certificate_new_from_file(path, nullptr);
     g_free(path);
     g_free(folder);
     if (!certificate) return;
-    const std::string& host = dev_chat_host();
-    if (verified_for_host(certificate, host.c_str()))
-        webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+    if (verified_for_host(certificate, chat_host.c_str()))
+        webkit_web_context_allow_tls_certificate_for_host(context, certificate, chat_host.c_str());
     g_object_unref(certificate);
 }
 
-bool accept_dev_ca_certificate(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate) {
-    if (dev_chat_host().empty() || host_of(failing_uri ? failing_uri : "") != dev_chat_host()) return false;
-    const char* host = dev_chat_host().c_str();
-    const bool accepted = verified_for_host(certificate, host);
+// Only the chat host is ever excepted, whatever else a certificate from the
+// dev CA might name.
+bool accept_dev_ca_certificate(WebKitWebView* view, const char* failing_uri, GTlsCertificate* certificate,
+                               const shell::WebViewSession& session) {
+    if (!failing_uri || !session.on_chat_host(failing_uri)) return false;
+    const std::string host = session.chat_host();
+    const bool accepted = verified_for_host(certificate, host.c_str());
     if (accepted) {
-        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host);
+        webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host.c_str());
         webkit_web_view_load_uri(view, failing_uri);
     }
     return accepted;  // otherwise WebKit shows its usual TLS error

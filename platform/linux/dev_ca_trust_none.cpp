@@ -3,8 +3,10 @@
 
 namespace orvel::linux_shell {
 
-void prepare_dev_ca(WebKitWebContext*) {}
+void prepare_dev_ca(WebKitWebContext*, const std::string&) {}
 
-bool accept_dev_ca_certificate(WebKitWebView*, const char*, GTlsCertificate*) { return false; }
+bool accept_dev_ca_certificate(WebKitWebView*, const char*, GTlsCertificate*, const shell::WebViewSession&) {
+    return false;
+}
 
 }  // namespace orvel::linux_shell

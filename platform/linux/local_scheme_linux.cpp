@@ -67,12 +67,11 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
-Result<void> register_local_origin(WebKitWebContext* context, App&) {
+void register_local_origin(WebKitWebContext* context) {
     webkit_web_context_register_uri_scheme(context, kShellProtocol, answer_scheme_request, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, kShellProtocol);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kShellProtocol);
-    return {};
 }
 
 }  // namespace orvel::linux_shell

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "app.h"
 #include "file_drop_target.h"
 #include "find_bar.h"
-#include "gtk_window_loop.h"
 #include "native_menu_linux.h"
 #include "runtime_keys_linux.h"
 #include "web_view.h"
@@ -17,57 +15,86 @@ namespace {
 
 // The limits hold for the content area; GTK passes them to the window
 // manager as the window's size hints.
-void apply_size_limits(GtkWindow* window, const WindowSpec& spec) {
+void apply_size_limits(GtkWindow* window, const shell::SizeLimits& limits) {
     GdkGeometry hints{};
     int flags = 0;
-    if (spec.minWidth || spec.minHeight) {
-        hints.min_width = static_cast<int>(spec.minWidth.value_or(0));
-        hints.min_height = static_cast<int>(spec.minHeight.value_or(0));
+    if (limits.min_width || limits.min_height) {
+        hints.min_width = static_cast<int>(limits.min_width.value_or(0));
+        hints.min_height = static_cast<int>(limits.min_height.value_or(0));
         flags |= GDK_HINT_MIN_SIZE;
     }
-    if (spec.maxWidth || spec.maxHeight) {
-        hints.max_width = static_cast<int>(spec.maxWidth.value_or(G_MAXINT));
-        hints.max_height = static_cast<int>(spec.maxHeight.value_or(G_MAXINT));
+    if (limits.max_width || limits.max_height) {
+        hints.max_width = static_cast<int>(limits.max_width.value_or(G_MAXINT));
+        hints.max_height = static_cast<int>(limits.max_height.value_or(G_MAXINT));
         flags |= GDK_HINT_MAX_SIZE;
     }
     if (flags) gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(flags));
 }
 
-struct WindowRecord {
-    GtkWindowLoop* loop;
-    std::string label;
-};
+// The window as the host holds it: its close and end go to the reports.
+class GtkNativeWindow final : public shell::NativeWindow {
+public:
+    GtkNativeWindow(GtkWindow* window, shell::WindowReports& reports) : window_(window), reports_(reports) {
+        g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+        g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+    }
+    ~GtkNativeWindow() override {
+        if (!window_) return;
+        g_signal_handlers_disconnect_by_data(window_, this);
+        gtk_widget_destroy(GTK_WIDGET(window_));
+    }
 
-void on_window_destroyed(GtkWidget*, gpointer data) {
-    auto* record = static_cast<WindowRecord*>(data);
-    record->loop->forget_window(record->label);
-}
+    void close() override {
+        if (window_) gtk_window_close(window_);
+    }
+    void set_menu(const std::optional<shell::MenuView>& menu) override {
+        if (window_) set_menu_bar(window_, menu, reports_.menu_host());
+    }
+    Result<void> popup_menu(shell::MenuView menu, std::optional<shell::PhysicalPoint> at) override {
+        if (!window_) return make_error(ErrorKind::menu, "window not found");
+        return show_context_menu(window_, menu, at, reports_.menu_host());
+    }
+
+private:
+    // TRUE keeps the window open.
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+        return static_cast<GtkNativeWindow*>(self)->reports_.close_requested() ? FALSE : TRUE;
+    }
+    static void on_destroy(GtkWidget*, gpointer data) {
+        auto* self = static_cast<GtkNativeWindow*>(data);
+        self->window_ = nullptr;
+        self->reports_.destroyed();  // the host drops this now
+    }
+
+    GtkWindow* window_;
+    shell::WindowReports& reports_;
+};
 
 }  // namespace
 
-Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebContextSource& web_context,
-                                    GtkWindowLoop& loop) {
-    // The definition names no icon of its own: the context's default icon, if any.
+Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::WindowPlan& plan,
+                                                              shell::WindowReports& reports,
+                                                              const WebContextSource& web_context) {
     GdkPixbuf* icon = nullptr;
-    if (app.default_window_icon) {
-        auto pixbuf = pixbuf_from_icon(*app.default_window_icon);
+    if (plan.icon) {
+        auto pixbuf = pixbuf_from_icon(*plan.icon);
         if (!pixbuf) return pixbuf.error();
         icon = pixbuf.value();
     }
 
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(widget);
-    gtk_window_set_title(window, spec.title.c_str());
-    gtk_window_set_decorated(window, spec.decorations);
-    gtk_window_set_resizable(window, spec.resizable);
-    gtk_window_set_default_size(window, static_cast<int>(spec.width), static_cast<int>(spec.height));
-    apply_size_limits(window, spec);
+    gtk_window_set_title(window, plan.title.c_str());
+    gtk_window_set_decorated(window, plan.decorations);
+    gtk_window_set_resizable(window, plan.resizable);
+    gtk_window_set_default_size(window, static_cast<int>(plan.width), static_cast<int>(plan.height));
+    apply_size_limits(window, plan.limits);
     if (icon) {
         gtk_window_set_icon(window, icon);
         g_object_unref(icon);
     }
-    if (spec.center) center_window(window, spec);
-    if (spec.visible) {
+    if (plan.center) center_window(window, plan);
+    if (plan.visible) {
         gtk_widget_show(widget);
         // Send the map request now: making the first web context below keeps
         // this thread busy for about 200 ms before GTK would flush it.
@@ -79,7 +106,7 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebC
         gtk_widget_destroy(widget);
         return context.error();
     }
-    auto view = create_web_view(app, spec, context.value());
+    auto view = create_web_view(plan, reports, context.value());
     if (!view) {
         gtk_widget_destroy(widget);
         return view.error();
@@ -93,21 +120,18 @@ Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebC
     gtk_widget_show(find_bar);
     bind_runtime_keys(window, view.value(), find_bar);
     gtk_container_add(GTK_CONTAINER(window), box);
-    set_window_content(window, GTK_BOX(box), view_widget);
+    attach_menu_targets(window, GTK_BOX(box), view_widget);
     gtk_widget_show(view_widget);
     gtk_widget_show(box);
-    if (spec.dragDropEnabled) install_file_drop_target(window, view.value());
+    if (plan.shell_receives_drops) install_file_drop_target(window, view.value());
 
-    g_signal_connect_data(widget, "destroy", G_CALLBACK(on_window_destroyed), new WindowRecord{&loop, spec.label},
-                          [](gpointer data, GClosure*) { delete static_cast<WindowRecord*>(data); },
-                          GConnectFlags{});
-
+    auto native = std::make_unique<GtkNativeWindow>(window, reports);
     navigate_to_window_url(view.value());
-    if (spec.focus) {
+    if (plan.focus) {
         gtk_widget_grab_focus(view_widget);
-        if (spec.visible) gtk_window_present(window);
+        if (plan.visible) gtk_window_present(window);
     }
-    return window;
+    return std::unique_ptr<shell::NativeWindow>(std::move(native));
 }
 
 }  // namespace orvel::linux_shell

@@ -1,4 +1,4 @@
-// One top-level window built from its definition: title, size and limits,
+// One top-level window built from its plan: title, size and limits,
 // decorations, icon, placement, then its web view. Shown at once.
 #pragma once
 
@@ -6,25 +6,22 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 
 #include "result.h"
-#include "window_spec.h"
-
-namespace orvel {
-class App;
-}
+#include "shell/window_loop.h"
+#include "shell/window_plan.h"
 
 namespace orvel::linux_shell {
-
-class GtkWindowLoop;
 
 // Where the web view's context comes from. Asked only once the window is
 // shown: making the first context is slow (WebKit sets up its graphics).
 using WebContextSource = std::function<Result<WebKitWebContext*>()>;
 
-// Creates and shows the window with its web view navigating to the
-// definition's url. The loop hears of the window's destruction.
-Result<GtkWindow*> open_main_window(App& app, const WindowSpec& spec, const WebContextSource& web_context,
-                                    GtkWindowLoop& loop);
+// Creates and shows the window with its web view navigating to its start
+// address. `reports` hears of the close request and of the window's end.
+Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::WindowPlan& plan,
+                                                              shell::WindowReports& reports,
+                                                              const WebContextSource& web_context);
 
 }  // namespace orvel::linux_shell

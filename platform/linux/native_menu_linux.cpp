@@ -142,7 +142,7 @@ GtkWidget* predefined_item(const MenuEntry& entry, const Build& b) {
     if (!k) return nullptr;
 
     std::string label = entry.text.empty() ? k->label : entry.text;
-    if (entry.text.empty() && k->item == PredefinedItem::About) label = "About " + b.host->product_name;
+    if (entry.text.empty() && k->item == PredefinedItem::About) label = b.host->about_title;
     GtkWidget* item = gtk_menu_item_new_with_label(label.c_str());
     // The web view handles these keys itself; the menu only shows them.
     if (k->key) show_accelerator(item, k->key, k->mods);
@@ -213,7 +213,7 @@ GtkWidget* build_item(const MenuEntry& entry, const Build& b) {
 
 }  // namespace
 
-void set_window_content(GtkWindow* window, GtkBox* box, GtkWidget* web_view) {
+void attach_menu_targets(GtkWindow* window, GtkBox* box, GtkWidget* web_view) {
     g_object_set_data(G_OBJECT(window), kBoxKey, box);
     g_object_set_data(G_OBJECT(window), kWebViewKey, web_view);
 }
@@ -246,7 +246,7 @@ Result<void> show_context_menu(GtkWindow* window, const shell::MenuView& view, s
                                const MenuHost& host) {
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
     if (!surface || !gtk_widget_get_mapped(GTK_WIDGET(window)))
-        return make_error("menu error", "the window is not shown");
+        return make_error(ErrorKind::menu, "the window is not shown");
     GdkRectangle rect{0, 0, 1, 1};
     if (at) {
         int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));

@@ -15,16 +15,11 @@
 
 namespace orvel::linux_shell {
 
-// What predefined items act on, besides the window they are shown in.
-struct MenuHost {
-    std::string product_name;     // the about dialog's
-    std::string product_version;
-    std::function<void()> quit;   // closes every window
-};
+using shell::MenuHost;
 
-// The window's content box, where the bar goes above the web view; set up
-// by the window when it is made.
-void set_window_content(GtkWindow* window, GtkBox* box, GtkWidget* web_view);
+// Where a window's bar goes (`box`, above the web view) and what its
+// predefined items act on (`web_view`); told once, when the window is made.
+void attach_menu_targets(GtkWindow* window, GtkBox* box, GtkWidget* web_view);
 
 // Replaces the window's bar with one built from `menu`, or removes it.
 void set_menu_bar(GtkWindow* window, const std::optional<shell::MenuView>& menu, const MenuHost& host);

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app.h"
-#include "bridge/embedded_scripts.h"
-#include "bridge/init_scripts.h"
 #include "web_view_parts.h"
 
 namespace orvel::linux_shell {
@@ -45,7 +42,7 @@ gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value, WebKitScript
         answer = session.page_message(bytes_view(bytes));
         g_bytes_unref(bytes);
     } else {
-        channel->port->app().drop_log.write("orvel bridge: dropped a page message: not text");
+        session.unreadable_page_message("not text");
     }
     // A dropped call is answered with null: the bridge script rejects its
     // own call then, and the page learns nothing about why.
@@ -64,25 +61,18 @@ void close_channel(gpointer data) {
 
 }  // namespace
 
-Result<void> install_page_bridge(WebKitViewPort& port, WebKitUserContentManager* content, const WindowSpec& spec) {
-    App& app = port.app();
+Result<void> install_page_bridge(WebKitViewPort& port, WebKitUserContentManager* content,
+                                 const std::vector<std::string>& scripts) {
     auto* channel = new MessageChannel{&port, WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content)), 0};
     // The channel lives as long as the view; its handler goes with it.
     g_object_set_data_full(G_OBJECT(port.view()), "orvel-page-messages", channel, close_channel);
 
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr))
-        return make_error("runtime error", "the page bridge's message handler could not be registered");
+        return make_error(ErrorKind::runtime, "the page bridge's message handler could not be registered");
     channel->handler =
         g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_ipc_message), channel);
 
-    const bridge::BridgeScriptOptions options{
-        .key = app.bridge_key,
-        .window_label = spec.label,
-        .webview_label = spec.label,
-        .freeze_prototype = app.config.security.freezePrototype,
-        .transport = bridge::embedded::transport_webkit_js,
-    };
-    for (const std::string& source : bridge::init_scripts(options)) {
+    for (const std::string& source : scripts) {
         WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);

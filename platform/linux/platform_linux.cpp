@@ -49,7 +49,7 @@ Result<void> run_on_thread(const ThreadOptions& options, std::function<void()> j
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         delete heap_job;
-        return make_error("os error", os_error(rc));
+        return make_error(ErrorKind::os, os_error(rc));
     }
     // Only the new thread is named; the main thread keeps the process name.
     std::string name(options.name.substr(0, 15));

@@ -1,14 +1,13 @@
 #include "web_context.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app.h"
 #include "data_folder_probe.h"
 #include "download_dialog.h"
 #include "shell/language_tag.h"
 #include "spell_checking.h"
+#include "stderr_note.h"
 #include "web_process_sandbox.h"
 #include "web_view_parts.h"
 
@@ -32,17 +31,16 @@ std::vector<std::string> preferred_languages() {
 
 }  // namespace
 
-Result<WebKitWebContext*> create_web_context(App& app) {
+Result<WebKitWebContext*> create_web_context(const shell::WindowPlan& plan) {
     // WebKit fills the folders; the client only checks that it can.
-    const std::string& identifier = app.config.identity.identifier;
-    std::string data_dir = join_path(g_get_user_data_dir(), identifier);
-    std::string cache_dir = join_path(g_get_user_cache_dir(), identifier);
+    const std::string& name = plan.data_folder_name;
+    std::string data_dir = plan.data_directory ? *plan.data_directory : join_path(g_get_user_data_dir(), name);
+    std::string cache_dir = join_path(g_get_user_cache_dir(), name);
     WebKitWebsiteDataManager* data = nullptr;
     if (std::string problem = data_folder_problem(data_dir); !problem.empty()) {
         // The chat still works; the sign-in just does not outlive the run.
-        std::fprintf(stderr,
-                     "orvel: the browsing-data folder %s %s; cookies and site data are kept for this session only\n",
-                     data_dir.c_str(), problem.c_str());
+        write_note("the browsing-data folder " + data_dir + " " + problem +
+                   "; cookies and site data are kept for this session only");
         data = webkit_website_data_manager_new_ephemeral();
     } else {
         data = webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
@@ -71,10 +69,7 @@ Result<WebKitWebContext*> create_web_context(App& app) {
     check_spelling(context, languages);
 
     ask_before_downloads(context);
-    if (auto registered = register_local_origin(context, app); !registered) {
-        g_object_unref(context);
-        return registered.error();
-    }
+    register_local_origin(context);
     return context;
 }
 

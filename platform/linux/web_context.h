@@ -8,13 +8,11 @@
 #include <webkit2/webkit2.h>
 
 #include "result.h"
-
-namespace orvel {
-class App;
-}
+#include "shell/window_plan.h"
 
 namespace orvel::linux_shell {
 
-Result<WebKitWebContext*> create_web_context(App& app);
+// For the first window's plan; every later window shares it.
+Result<WebKitWebContext*> create_web_context(const shell::WindowPlan& plan);
 
 }  // namespace orvel::linux_shell

@@ -7,18 +7,10 @@
 #include "web_view_signals.h"
 
 namespace orvel::linux_shell {
-namespace {
 
-#ifdef ORVEL_TEST_PAGES
-constexpr bool kTestEntry = true;
-#else
-constexpr bool kTestEntry = false;
-#endif
-
-}  // namespace
-
-Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitWebContext* context) {
-    WebKitSettings* settings = make_web_view_settings(spec);
+Result<WebKitWebView*> create_web_view(const shell::WindowPlan& plan, shell::WindowReports& reports,
+                                       WebKitWebContext* context) {
+    WebKitSettings* settings = make_web_view_settings(plan.settings);
     // Media may start without a user gesture, for every web view.
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -27,17 +19,17 @@ Result<WebKitWebView*> create_web_view(App& app, const WindowSpec& spec, WebKitW
                                               "settings", settings,
                                               "user-content-manager", content,
                                               "website-policies", policies,
-                                              "is-ephemeral", spec.incognito,
+                                              "is-ephemeral", plan.incognito,
                                               nullptr));
     g_object_unref(settings);
     g_object_unref(policies);
 
-    prepare_dev_ca(context);
     // Owned by the view from here on.
-    auto* port = new WebKitViewPort(app, spec, view, {.test_entry = kTestEntry});
+    auto* port = new WebKitViewPort(reports, plan.label, view);
+    prepare_dev_ca(context, port->session().chat_host());
     connect_session_signals(*port);
     connect_permission_signals(*port, context);
-    auto installed = install_page_bridge(*port, content, spec);
+    auto installed = install_page_bridge(*port, content, plan.init_scripts);
     g_object_unref(content);
     if (!installed) {
         g_object_ref_sink(view);

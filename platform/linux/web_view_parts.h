@@ -6,22 +6,21 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+#include <vector>
+
 #include "result.h"
 #include "web_view_port_linux.h"
-#include "window_spec.h"
-
-namespace orvel {
-class App;
-}
 
 namespace orvel::linux_shell {
 
 // Once per web context, before any web view of it loads a page: custom URI
 // schemes and other context-wide registrations.
-Result<void> register_local_origin(WebKitWebContext* context, App& app);
+void register_local_origin(WebKitWebContext* context);
 
 // Once per web view, after its signals and before navigation. `content` is
-// the view's own user content manager.
-Result<void> install_page_bridge(WebKitViewPort& port, WebKitUserContentManager* content, const WindowSpec& spec);
+// the view's own user content manager; `scripts` go into its top frame.
+Result<void> install_page_bridge(WebKitViewPort& port, WebKitUserContentManager* content,
+                                 const std::vector<std::string>& scripts);
 
 }  // namespace orvel::linux_shell

@@ -1,8 +1,7 @@
 #include "web_view_port_linux.h"
 
-#include <cstdio>
-
 #include "permissions_linux.h"
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -16,8 +15,8 @@ struct TimerTag {
 
 }  // namespace
 
-WebKitViewPort::WebKitViewPort(App& app, const WindowSpec& spec, WebKitWebView* view, shell::SessionOptions options)
-    : app_(app), view_(view), window_(GTK_WIDGET(view), spec.label), session_(app, spec, *this, std::move(options)) {
+WebKitViewPort::WebKitViewPort(shell::WindowReports& reports, const std::string& label, WebKitWebView* view)
+    : view_(view), window_(GTK_WIDGET(view), label), session_(reports.open_session(*this)) {
     // The port lives as long as the view.
     g_object_set_data_full(G_OBJECT(view), kPortKey, this, [](gpointer data) { delete static_cast<WebKitViewPort*>(data); });
 }
@@ -55,7 +54,7 @@ void WebKitViewPort::run_script(const std::string& script) {
 gboolean WebKitViewPort::on_timer(gpointer data) {
     const auto* tag = static_cast<const TimerTag*>(data);
     tag->port->timers_.erase(tag->timer);
-    tag->port->session_.timer_fired(tag->timer);
+    tag->port->session_->timer_fired(tag->timer);
     return G_SOURCE_REMOVE;
 }
 
@@ -74,7 +73,7 @@ void WebKitViewPort::cancel_timer(shell::SessionTimer timer) {
 }
 
 void WebKitViewPort::note(std::string_view line) {
-    std::fprintf(stderr, "orvel: %.*s\n", static_cast<int>(line.size()), line.data());
+    write_note(line);
 }
 
 void WebKitViewPort::show_permission_prompt(const shell::PermissionPrompt& prompt) {

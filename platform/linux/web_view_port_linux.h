@@ -6,16 +6,19 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "gtk_window_queries.h"
 #include "shell/web_view_session.h"
+#include "shell/window_loop.h"
 
 namespace orvel::linux_shell {
 
 class WebKitViewPort final : public shell::WebViewPort {
 public:
-    WebKitViewPort(App& app, const WindowSpec& spec, WebKitWebView* view, shell::SessionOptions options);
+    // Opens the view's session through the window's reports.
+    WebKitViewPort(shell::WindowReports& reports, const std::string& label, WebKitWebView* view);
     ~WebKitViewPort() override;
     WebKitViewPort(const WebKitViewPort&) = delete;
     WebKitViewPort& operator=(const WebKitViewPort&) = delete;
@@ -23,8 +26,7 @@ public:
     // The port of a view made by the shell, or null for any other view.
     static WebKitViewPort* of(WebKitWebView* view);
 
-    shell::WebViewSession& session() { return session_; }
-    App& app() { return app_; }
+    shell::WebViewSession& session() { return *session_; }
     WebKitWebView* view() const { return view_; }
 
     void load(const std::string& address) override;
@@ -45,12 +47,11 @@ public:
 private:
     static gboolean on_timer(gpointer data);
 
-    App& app_;
     WebKitWebView* view_;
     GtkWindowQueries window_;
     std::map<shell::SessionTimer, guint> timers_;
     GtkWidget* prompt_dialog_ = nullptr;  // the open permission prompt; cleared when it goes
-    shell::WebViewSession session_;  // last: its page closes before the rest goes
+    std::unique_ptr<shell::WebViewSession> session_;  // last: its page closes before the rest goes
 };
 
 }  // namespace orvel::linux_shell

@@ -33,18 +33,17 @@ void enable_page_capabilities(WebKitSettings* settings) {
 
 }  // namespace
 
-WebKitSettings* make_web_view_settings(const WindowSpec& spec) {
+WebKitSettings* make_web_view_settings(const shell::WebViewSettings& want) {
     WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_enable_javascript(settings, !spec.javascriptDisabled);
-    // No developer tools unless the definition asks for them; this client never does.
-    webkit_settings_set_enable_developer_extras(settings, spec.devtools.value_or(false));
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings, false);
+    webkit_settings_set_enable_javascript(settings, want.script_enabled);
+    webkit_settings_set_enable_developer_extras(settings, want.devtools_enabled);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, want.swipe_navigation_enabled);
     webkit_settings_set_media_playback_requires_user_gesture(settings, false);
     // WebKitGTK binds no zoom keys of its own; zooming would only come from
     // the embedder, and with zoomHotkeysEnabled off the shell adds none.
     // The default context menu stays: no context-menu handler is installed.
     // No user agent is set, so WebKit's own is sent unchanged.
-    if (spec.userAgent) webkit_settings_set_user_agent(settings, spec.userAgent->c_str());
+    if (want.user_agent) webkit_settings_set_user_agent(settings, want.user_agent->c_str());
     enable_page_capabilities(settings);
     // Without a GPU, compositing would run on Mesa's software GL: the web
     // process then holds about 60 MiB more at load (bench/memory_profile.py)

@@ -10,26 +10,34 @@ using shell::NavigationStart;
 
 WebKitViewPort& port_of(gpointer data) { return *static_cast<WebKitViewPort*>(data); }
 
-// window.open and target=_blank links both ask for a new web view: the
-// request is handled by giving none, so nothing opens and nothing is handed
-// to the system's browser.
-GtkWidget* refuse_new_window(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+const char* target_of(WebKitNavigationAction* action) {
+    const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return target ? target : "";
+}
 
-// The page's own close request destroys the web view only; the window stays
-// open, empty, until the user closes it.
-void destroy_view_only(WebKitWebView* view, gpointer) { gtk_widget_destroy(GTK_WIDGET(view)); }
+// window.open and target=_blank links both ask for a new web view; giving
+// none opens nothing, and hands nothing to the system's browser.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    (void)port_of(data).session().new_window_requested(target_of(action));
+    return nullptr;
+}
+
+void on_close(WebKitWebView* view, gpointer data) {
+    if (port_of(data).session().page_close_requested()) gtk_widget_destroy(GTK_WIDGET(view));
+}
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        if (port_of(data).session().new_window_requested(target_of(action))) return FALSE;
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // WebKitGTK asks the same question for every frame and does not say which.
-    const NavigationStart navigation{target ? target : "", NavigationStart::Frame::either,
+    const NavigationStart navigation{target_of(action), NavigationStart::Frame::either,
                                      webkit_navigation_action_is_redirect(action) != FALSE};
     if (port_of(data).session().navigation_starting(navigation)) return FALSE;
     webkit_policy_decision_ignore(decision);
@@ -54,7 +62,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 // other refused certificate is remembered for load-failed.
 gboolean on_tls_errors(WebKitWebView* view, const gchar* failing_uri, GTlsCertificate* certificate,
                        GTlsCertificateFlags, gpointer data) {
-    if (accept_dev_ca_certificate(view, failing_uri, certificate)) return TRUE;
+    if (accept_dev_ca_certificate(view, failing_uri, certificate, port_of(data).session())) return TRUE;
     port_of(data).certificate_refused = true;
     return FALSE;  // WebKit goes on to load-failed and its error page
 }
@@ -86,8 +94,8 @@ void on_network_changed(GNetworkMonitor*, gboolean available, gpointer view) {
 
 void connect_session_signals(WebKitViewPort& port) {
     WebKitWebView* view = port.view();
-    g_signal_connect(view, "create", G_CALLBACK(refuse_new_window), nullptr);
-    g_signal_connect(view, "close", G_CALLBACK(destroy_view_only), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), &port);
+    g_signal_connect(view, "close", G_CALLBACK(on_close), &port);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &port);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &port);
     g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(on_tls_errors), &port);

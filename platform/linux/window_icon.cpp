@@ -51,7 +51,7 @@ Result<GdkPixbuf*> pixbuf_from_icon(const RgbaImage& image) {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
                                                   static_cast<int>(image.height), static_cast<int>(image.width * 4));
     g_bytes_unref(bytes);
-    if (!pixbuf) return make_error("icon error", "the icon could not be turned into a pixbuf");
+    if (!pixbuf) return make_error(ErrorKind::icon, "the icon could not be turned into a pixbuf");
     return pixbuf;
 }
 

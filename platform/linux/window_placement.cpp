@@ -53,8 +53,10 @@ gboolean recentre_once_framed(GtkWidget* widget, GdkEvent*, gpointer data) {
 
 }  // namespace
 
-void center_window(GtkWindow* window, const WindowSpec& spec) {
-    auto* request = new CenterRequest{spec.width, spec.height, {spec.minWidth, spec.minHeight, spec.maxWidth, spec.maxHeight}};
+void center_window(GtkWindow* window, const shell::WindowPlan& plan) {
+    const shell::SizeLimits& limits = plan.limits;
+    auto* request = new CenterRequest{plan.width, plan.height,
+                                      {limits.min_width, limits.min_height, limits.max_width, limits.max_height}};
     move_centred(window, *request, 0, 0);
     g_signal_connect_data(window, "map-event", G_CALLBACK(recentre_once_framed), request,
                           [](gpointer data, GClosure*) { delete static_cast<CenterRequest*>(data); }, GConnectFlags{});

@@ -4,13 +4,13 @@
 
 #include <gtk/gtk.h>
 
-#include "window_spec.h"
+#include "shell/window_plan.h"
 
 namespace orvel::linux_shell {
 
 // Moves the window so its frame is centred. X11 window managers add the
 // frame only when they take the window over, so it is placed first as if it
 // had none and moved once more as soon as it is mapped and framed.
-void center_window(GtkWindow* window, const WindowSpec& spec);
+void center_window(GtkWindow* window, const shell::WindowPlan& plan);
 
 }  // namespace orvel::linux_shell

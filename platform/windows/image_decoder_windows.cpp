@@ -19,7 +19,7 @@ struct Com {
     T* operator->() const { return p; }
 };
 
-Error damaged() { return make_error("image error", "the image is damaged and cannot be decoded"); }
+Error damaged() { return make_error(ErrorKind::image, "the image is damaged and cannot be decoded"); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ Result<RgbaImage> decode_image(std::span<const std::uint8_t> file, shell::ImageF
     Com<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.out()))))
-        return make_error("image error", "the Windows Imaging Component is not available");
+        return make_error(ErrorKind::image, "the Windows Imaging Component is not available");
     Com<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.out())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size()))))

@@ -93,7 +93,7 @@ std::function<void()> predefined_action(PredefinedItem item, HWND window, const 
         case PredefinedItem::Quit: return host.quit;
         default:
             return [window, text = to_wide(host.product_name + " " + host.product_version),
-                    title = to_wide("About " + host.product_name)] {
+                    title = to_wide(host.about_title)] {
                 MessageBoxW(window, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
             };
     }

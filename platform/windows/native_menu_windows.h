@@ -18,12 +18,7 @@
 
 namespace orvel::win {
 
-// What predefined items act on, besides their window.
-struct MenuHost {
-    std::string product_name;
-    std::string product_version;
-    std::function<void()> quit;  // closes every window
-};
+using shell::MenuHost;
 
 // Posted to the window to show a context menu that was asked for.
 inline constexpr UINT kShowPopupMessage = WM_APP + 0x51;

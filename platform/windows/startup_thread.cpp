@@ -22,14 +22,14 @@ Result<void> run_on_thread(const shell::ThreadOptions& options, std::function<vo
     // instruction; named after it starts, the job could see no name yet.
     HANDLE thread = CreateThread(nullptr, options.stack_size, entry, heap_job.get(),
                                  CREATE_SUSPENDED | STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!thread) return make_error("os error", describe_os_error(GetLastError()));
+    if (!thread) return make_error(ErrorKind::os, describe_os_error(GetLastError()));
     describe_thread(thread, to_wide(options.name));
     if (ResumeThread(thread) == static_cast<DWORD>(-1)) {
         // It never ran, so the job is still ours to free.
         auto error = describe_os_error(GetLastError());
         TerminateThread(thread, 1);
         CloseHandle(thread);
-        return make_error("os error", error);
+        return make_error(ErrorKind::os, error);
     }
     heap_job.release();  // the thread owns it now
     WaitForSingleObject(thread, INFINITE);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "executable_path.h"
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
 #include "missing_runtime_dialog.h"
 #include "shell/browser_version.h"
@@ -33,7 +33,7 @@ constexpr std::array<Channel, 4> kChannels{{
 
 constexpr const wchar_t* kClientLibrary = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
 
-Error not_found() { return make_error("runtime error", "no WebView2 runtime found"); }
+Error not_found() { return make_error(ErrorKind::runtime, "no WebView2 runtime found"); }
 
 bool file_exists(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
@@ -89,7 +89,7 @@ Result<RuntimeInstall> fixed_runtime(std::wstring folder) {
     if (relative) folder = executable_folder() + L"\\" + folder;
     // The Edge browser's own folder is not a web view runtime.
     if (folder.find(L"\\Edge\\Application\\") != std::wstring::npos)
-        return make_error("runtime error", "the Edge browser folder cannot host a web view");
+        return make_error(ErrorKind::runtime, "the Edge browser folder cannot host a web view");
     auto library = folder + kClientLibrary;
     if (!file_exists(library)) return not_found();
     auto version = file_product_version(library);
@@ -142,7 +142,6 @@ std::wstring effective_browser_arguments(const std::wstring& ours) {
 Result<void> start_environment_creation(const RuntimeInstall& runtime, const std::optional<std::wstring>& user_data_folder,
                                         ICoreWebView2EnvironmentOptions* options,
                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    auto failed = [](const char* what, HRESULT code) { return make_error("runtime error", describe_failure(what, code)); };
     // Never unloaded: the runtime's objects live in it until the process ends.
     // Its own dependencies come from its folder and System32, never from the
     // executable's folder or the search path.
@@ -151,15 +150,15 @@ Result<void> start_environment_creation(const RuntimeInstall& runtime, const std
     trace_step(L"LoadLibraryExW (runtime client library)", client ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
     // A client library that is there but cannot be opened is a runtime the
     // user does not have: the same dialog as for no runtime at all.
-    if (!client) return make_error("runtime error", kMissingRuntimeError);
+    if (!client) return make_error(ErrorKind::missing_runtime, kMissingRuntimeError);
     auto create = reinterpret_cast<CreateEnvironmentFunction>(
         reinterpret_cast<void*>(GetProcAddress(client, kCreateEnvironmentExport)));
     trace_step(L"GetProcAddress (creation function)", create ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
-    if (!create) return make_error("runtime error", kMissingRuntimeError);
+    if (!create) return make_error(ErrorKind::missing_runtime, kMissingRuntimeError);
     HRESULT started = create(true, runtime.fixed ? kFixedVersionRuntime : kInstalledRuntime,
                              user_data_folder ? user_data_folder->c_str() : nullptr, options, handler);
     trace_step(L"CreateWebViewEnvironmentWithOptionsInternal", started);
-    if (FAILED(started)) return failed("Creating the webview environment", started);
+    if (FAILED(started)) return runtime_failure("Creating the webview environment", started);
     return {};
 }
 

@@ -67,12 +67,12 @@ std::optional<RgbaImage> load_default_window_icon() {
 Result<HICON> make_native_icon(const RgbaImage& image) {
     if (auto checked = check_icon_image(image); !checked) return checked.error();
     auto width = static_cast<LONG>(image.width), height = static_cast<LONG>(image.height);
-    if (width < 0 || height < 0) return make_error("icon error", "the icon is too large");
+    if (width < 0 || height < 0) return make_error(ErrorKind::icon, "the icon is too large");
 
     BITMAPINFO info = top_down_32_bit(width, height);
     void* bits = nullptr;
     HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!color) return make_error("icon error", describe_os_error(GetLastError()));
+    if (!color) return make_error(ErrorKind::icon, describe_os_error(GetLastError()));
     auto* out = static_cast<std::uint8_t*>(bits);
     std::copy(image.pixels.begin(), image.pixels.end(), out);
     icon::swap_red_blue({out, image.pixels.size()});
@@ -85,7 +85,7 @@ Result<HICON> make_native_icon(const RgbaImage& image) {
     DWORD error = GetLastError();
     DeleteObject(color);
     if (mask) DeleteObject(mask);
-    if (!icon) return make_error("icon error", describe_os_error(error));
+    if (!icon) return make_error(ErrorKind::icon, describe_os_error(error));
     return icon;
 }
 

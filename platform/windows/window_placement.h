@@ -6,13 +6,13 @@
 #include <windows.h>
 
 #include "shell/placement.h"
-#include "window_spec.h"
+#include "shell/window_plan.h"
 
 namespace orvel::win {
 
 // Window style of a top-level window made from `spec`.
-DWORD window_style(const WindowSpec& spec);
+DWORD window_style(const shell::WindowPlan& plan);
 
-shell::Placement centred_placement(const WindowSpec& spec, DWORD style, DWORD ex_style);
+shell::Placement centred_placement(const shell::WindowPlan& plan, DWORD style, DWORD ex_style);
 
 }  // namespace orvel::win

@@ -5,8 +5,8 @@
 namespace orvel::bridge {
 namespace {
 
-Error malformed(std::string what) { return make_error("malformed page message", std::move(what)); }
-Error over_limit(std::string what) { return make_error(std::string(kOverLimitKind), std::move(what)); }
+Error malformed(std::string what) { return make_error(ErrorKind::malformed_page_message, std::move(what)); }
+Error over_limit(std::string what) { return make_error(ErrorKind::page_message_over_limit, std::move(what)); }
 
 // The JSON string that starts at text[0] (a quote), and how long it is.
 std::optional<std::pair<std::string, std::size_t>> string_at(std::string_view text) {

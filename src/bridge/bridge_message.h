@@ -19,9 +19,9 @@ namespace orvel::bridge {
 // payloads without letting a page make the native side hold much.
 inline constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
 
-// The error kind of a message refused for its size or nesting alone: its
-// envelope may still be readable (read_call_envelope).
-inline constexpr std::string_view kOverLimitKind = "page message over limit";
+// A message refused for its size or nesting alone has the error kind
+// ErrorKind::page_message_over_limit: its envelope may still be readable
+// (read_call_envelope).
 
 struct BridgeMessage {
     std::int64_t id = 0;

@@ -1,4 +1,4 @@
-// One web view as the page bridge sees it. The platform's web view
+// One web view as the page bridge sees it. The web view's session
 // implements it and hands each page message to handle_page_message().
 #pragma once
 

@@ -75,7 +75,7 @@ std::optional<CallAnswer> answer_over_limit(App& app, Page& page, std::string_vi
 std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_view text) {
     auto decoded = decode_bridge_message(text);
     if (!decoded) {
-        if (decoded.error().kind == kOverLimitKind) return answer_over_limit(app, page, text, text, decoded.error());
+        if (decoded.error().kind == ErrorKind::page_message_over_limit) return answer_over_limit(app, page, text, text, decoded.error());
         app.drop_log.write("orvel bridge: dropped a page message: " + decoded.error().describe());
         return std::nullopt;
     }

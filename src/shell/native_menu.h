@@ -46,4 +46,12 @@ struct MenuView {
     std::vector<MenuEntry> entries;
 };
 
+// What predefined items act on, besides the window they are shown in.
+struct MenuHost {
+    std::string about_title;    // the About item's text when the entry gives none
+    std::string product_name;   // the About dialog's
+    std::string product_version;
+    std::function<void()> quit;  // closes every window
+};
+
 }  // namespace orvel::shell

@@ -117,6 +117,19 @@ void WebViewSession::load_succeeded() {
     if (retry_address_.empty()) retry_schedule_.reset();
 }
 
+bool WebViewSession::new_window_requested(std::string_view) { return false; }
+
+std::string WebViewSession::chat_host() const { return chat_origin_ ? host_of(*chat_origin_) : std::string(); }
+
+bool WebViewSession::on_chat_host(std::string_view address) const {
+    const std::string host = chat_host();
+    return !host.empty() && host_of(address) == host;
+}
+
+void WebViewSession::unreadable_page_message(std::string_view why) {
+    app_.drop_log.write("orvel bridge: dropped a page message: " + std::string(why));
+}
+
 void WebViewSession::network_available() {
     if (retry_address_.empty()) return;
     port_.note("the network is available again; trying the chat service now");
@@ -129,6 +142,15 @@ void WebViewSession::timer_fired(SessionTimer timer) {
         unresponsive_since_.reset();
         hang_pending_ = false;
         content_gone(ContentGone::unresponsive);
+    }
+}
+
+void WebViewSession::process_failed(ProcessFailure failure) {
+    switch (failure) {
+        case ProcessFailure::renderer_exited: content_gone(ContentGone::crashed); break;
+        case ProcessFailure::renderer_unresponsive: unresponsive_reported(); break;
+        case ProcessFailure::browser_exited: content_gone(ContentGone::browser_process); break;
+        case ProcessFailure::other: break;
     }
 }
 

@@ -86,6 +86,14 @@ enum class ContentGone {
     browser_process,  // every object of the web view went with it
 };
 
+// A process of the runtime's that failed, as WebView2 reports them.
+enum class ProcessFailure {
+    renderer_exited,
+    renderer_unresponsive,  // repeated while it stays so
+    browser_exited,
+    other,  // GPU, utilities, frames' renderers: the runtime restarts them itself
+};
+
 struct SessionOptions {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -119,6 +127,17 @@ public:
     void load_failed(std::string_view address, LoadFailure failure, std::string_view detail);
     void load_succeeded();
     void network_available();
+    // The page asks for a new window (window.open, a link that targets
+    // one): false, so nothing opens, here or in the system's browser.
+    bool new_window_requested(std::string_view target);
+    // The page's own window.close(): true when its web view goes. Only the
+    // web view does; the window stays open, empty, until the user closes it.
+    bool page_close_requested() { return true; }
+    // The host of the chat service, whose certificates a dev/test build may
+    // accept from its own CA; empty when the window starts elsewhere.
+    std::string chat_host() const;
+    // Whether `address` is on that host (any scheme, port or path).
+    bool on_chat_host(std::string_view address) const;
     void content_gone(ContentGone why);
     // A renderer that stops answering gets this long before it is reloaded.
     static constexpr std::chrono::seconds kHungLimit{30};
@@ -130,6 +149,8 @@ public:
     // is-web-process-responsive); staying unresponsive for kHungLimit reloads.
     void responsiveness_changed(bool responsive);
     void timer_fired(SessionTimer timer);
+    // A runtime that reports its processes one by one (WebView2).
+    void process_failed(ProcessFailure failure);
     // A file drag over the window the web view fills.
     void file_drop(const FileDropEvent& drop);
     // A page asks for a permission; `requester` is the address or origin of
@@ -152,6 +173,9 @@ public:
     // back, or nothing when the message is dropped.
     std::optional<std::string> page_message(std::string_view text,
                                             std::optional<std::string_view> source = std::nullopt);
+    // A page message that could not be read as text: dropped, with one
+    // rate-limited line saying why.
+    void unreadable_page_message(std::string_view why);
 
     // Whose requests the web view hands to local_request(): every frame's
     // unless the toolkit says less (a WebView2 runtime without

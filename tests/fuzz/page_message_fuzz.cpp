@@ -21,7 +21,7 @@
 #include "bridge/page_lifecycle.h"
 #include "fixture_page.h"
 #include "refusal_texts.h"
-#include "shell/headless_window_loop.h"
+#include "headless_window_loop.h"
 
 namespace {
 

@@ -113,7 +113,7 @@ TEST(BridgeMessage, OverLimitMessagesAreToldApartAndTheirEnvelopeRead) {
     for (const std::string& text : {big, deep}) {
         auto decoded = decode_bridge_message(text);
         ASSERT_FALSE(decoded);
-        EXPECT_EQ(decoded.error().kind, kOverLimitKind);
+        EXPECT_EQ(decoded.error().kind, ErrorKind::page_message_over_limit);
     }
     auto envelope = read_call_envelope(big, big);
     ASSERT_TRUE(envelope);
@@ -136,7 +136,7 @@ TEST(BridgeMessage, OverLimitMessagesAreToldApartAndTheirEnvelopeRead) {
         R"({"id":9,"cmd":"c","args":0,"key":"k"x"})",
     };
     for (const char* text : unreadable) EXPECT_FALSE(read_call_envelope(text, text)) << text;
-    EXPECT_EQ(decode_bridge_message(R"({"id":1,"cmd":"c","args":null,"key":"k",})").error().kind, "malformed page message");
+    EXPECT_EQ(decode_bridge_message(R"({"id":1,"cmd":"c","args":null,"key":"k",})").error().kind, ErrorKind::malformed_page_message);
 }
 
 TEST(BridgeMessage, ErrorsNeverRepeatTheMessage) {

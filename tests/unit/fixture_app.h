@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app.h"
-#include "shell/headless_window_loop.h"
+#include "headless_window_loop.h"
 
 namespace orvel {
 

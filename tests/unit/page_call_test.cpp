@@ -343,7 +343,9 @@ TEST_F(PageCallTest, ImagesFromPathTakeOnlyAnAbsolutePathToARegularFile) {
 
 class MenuCallTest : public PageCallTest {
 protected:
-    shell::HeadlessWindowLoop& loop() { return static_cast<shell::HeadlessWindowLoop&>(*app->loop); }
+    // Menus go to open windows only.
+    void SetUp() override { ASSERT_TRUE(app->windows->open(app->config.windows.at(0))); }
+    shell::HeadlessWindowLoop& loop() { return static_cast<shell::HeadlessWindowLoop&>(app->windows->loop()); }
     Json made(const Json& args) {
         CallAnswer answer = call("plugin:menu|new", args);
         EXPECT_TRUE(answer.ok) << args << ": " << answer.value;

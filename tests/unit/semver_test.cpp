@@ -30,7 +30,7 @@ TEST(SemVer, RejectsTextOutsideTheGrammar) {
         auto parsed = parse_semver(text);
         EXPECT_FALSE(parsed) << '"' << text << '"';
         if (!parsed) {
-            EXPECT_EQ(parsed.error().kind, "invalid version");
+            EXPECT_EQ(parsed.error().kind, ErrorKind::invalid_version);
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fatal.h"
-#include "shell/headless_window_loop.h"
+#include "headless_window_loop.h"
 #include "shell/platform.h"
 #include "startup.h"
 
@@ -24,7 +24,7 @@ public:
 
 protected:
     Result<void> setup(App&, const std::optional<std::string>&) override {
-        return make_error("broken", "refused to start");
+        return make_error(ErrorKind::broken, "refused to start");
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(StartupDeathTest, StartupThreadCannotBeCreated) {
     auto platform = headless_platform();
     platform.run_on_thread = [](const shell::ThreadOptions& options, std::function<void()>) -> Result<void> {
         EXPECT_EQ(options.stack_size, 8u * 1024 * 1024);
-        return make_error("os error", "Resource temporarily unavailable (os error 11)");
+        return make_error(ErrorKind::os, "Resource temporarily unavailable (os error 11)");
     };
     EXPECT_EXIT(run_client(platform), ::testing::ExitedWithCode(101),
                 "thread 'main' failed at .*startup.cpp:[0-9]+:[0-9]+:\n"
@@ -49,7 +49,7 @@ TEST_F(StartupDeathTest, StartupThreadCannotBeCreated) {
 TEST_F(StartupDeathTest, StartupJobFailureIsReportedByBothThreads) {
     StartupOptions options;
     options.build_context = [](EmbeddedAssets, const IconLoader&) -> Result<AppContext> {
-        return make_error("invalid url", "malformed address at offset 0");
+        return make_error(ErrorKind::invalid_url, "malformed address at offset 0");
     };
     EXPECT_EXIT(run_client(headless_platform(), std::move(options)), ::testing::ExitedWithCode(101),
                 "^thread 'context-builder' failed at .*startup.cpp:[0-9]+:[0-9]+:\n"
@@ -69,7 +69,7 @@ TEST_F(StartupDeathTest, ChannelGroupFailureStopsAssemblyBeforeAnyWindow) {
 TEST_F(StartupDeathTest, WindowLoopCreationFailureStopsAssembly) {
     auto platform = headless_platform();
     platform.create_window_loop = []() -> Result<std::unique_ptr<shell::WindowLoop>> {
-        return make_error("os error", "no display");
+        return make_error(ErrorKind::os, "no display");
     };
     EXPECT_EXIT(run_client(platform), ::testing::ExitedWithCode(101),
                 "khong khoi dong duoc Orvel: os error: no display\n$");
@@ -110,7 +110,7 @@ TEST(Assembly, RegistersGroupsInOrderAndInitialisesEachOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources", "image",
                                                "menu", kChannelGroupName}));
     EXPECT_EQ(setups, 1);  // the second pass does not repeat the one-time set-up
-    EXPECT_TRUE(app->loop->runtime_present());
+    EXPECT_TRUE(app->windows->loop().runtime_present());
 }
 
 }  // namespace

@@ -559,6 +559,16 @@ class UnreachableChatService(unittest.TestCase):
         self.assertEqual(done.values("navigation-failed"), [CHAT + " status=12", CHAT + " status=7"])
         self.assertEqual(done.values("navigation-committed"), [CHAT])
 
+    def test_a_document_committed_while_a_retry_waits_keeps_the_retry(self):
+        # The first load fails and its retry waits 2 s. Meanwhile a document
+        # commits at the same address (the page's own load of it); the commit
+        # stops any hung-renderer wait, and must leave the retry alone.
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_FAILED_NAVIGATIONS": "12"},
+                   steps=[("wait", "500"), ("navigate", CHAT), ("wait", "3000"), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("navigate"), [CHAT, CHAT])  # the first load, then the retry
+        self.assertEqual(done.values("navigation-committed"), [CHAT, CHAT])
+
     def test_only_network_failures_of_the_chat_service_retry(self):
         never = [
             (CHAT + "?certificate", "5"),              # CERTIFICATE_IS_INVALID

@@ -49,7 +49,7 @@ shell::Platform platform_whose_thread_cannot_start() {
 TEST(StartupThread, CreationFailureCarriesTheSystemsText) {
     auto ran = platform_whose_thread_cannot_start().run_on_thread({"x", 0}, [] {});
     ASSERT_FALSE(ran);
-    EXPECT_EQ(ran.error().kind, "os error");
+    EXPECT_EQ(ran.error().kind, ErrorKind::os);
     EXPECT_NE(ran.error().detail.find(" (os error "), std::string::npos) << ran.error().detail;
 }
 
@@ -64,7 +64,7 @@ TEST_F(StartupDeathTest, ThreadThatCannotBeCreatedEndsWith101) {
 TEST_F(StartupDeathTest, FailedJobIsReportedByBothThreads) {
     StartupOptions options;
     options.build_context = [](EmbeddedAssets, const IconLoader&) -> Result<AppContext> {
-        return make_error("invalid url", "bad address");
+        return make_error(ErrorKind::invalid_url, "bad address");
     };
     EXPECT_EXIT(run_client(shell::native_platform(), std::move(options)), ::testing::ExitedWithCode(101),
                 "^thread 'context-builder' failed at .*startup.cpp:\\d+:\\d+:\n"

@@ -77,7 +77,7 @@ class MissingRuntime(unittest.TestCase):
         self.assertIn(REPORT + "\n", stderr)
         # The report names the source file from the source root, never the
         # build machine's folders.
-        self.assertRegex(stderr, r"thread 'main' failed at platform/windows/win32_window_loop\.cpp:\d+:\d+:\n")
+        self.assertRegex(stderr, r"thread 'main' failed at src/shell/window_host\.cpp:\d+:\d+:\n")
         self.assertFalse(data_folder.exists())
 
     def test_window_and_dialog_then_return_ends_with_101(self):

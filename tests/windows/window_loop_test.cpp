@@ -1,6 +1,6 @@
-// The Win32 window loop with the runtime double standing in for WebView2: the
-// main window's placement, size limits, icons and close; and the loop's exit
-// codes.
+// The Win32 window loop under the window host, with the runtime double
+// standing in for WebView2: the main window's placement, size limits, icons
+// and close; and the loop's exit codes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,24 +22,27 @@ protected:
     void SetUp() override {
         auto loop = Win32WindowLoop::create();
         ASSERT_TRUE(loop);
-        loop_ = std::move(loop).value();
-        ASSERT_TRUE(loop_->runtime_present());
+        ASSERT_TRUE(loop.value()->runtime_present());
         auto context = build_app_context(EmbeddedAssets{}, load_default_window_icon);
         ASSERT_TRUE(context);
         app_ = std::make_shared<App>(std::move(context).value(), AssemblySettings{});
+        app_->windows = std::make_unique<shell::WindowHost>(*app_, std::move(loop).value());
         spec_ = app_->config.windows.at(0);
     }
+    // The host goes with its windows, whatever else still holds the record.
+    void TearDown() override { app_->windows.reset(); }
+    shell::WindowHost& host() { return *app_->windows; }
+    static HWND main_window() { return FindWindowW(L"orvel-window", L"Orvel"); }
     HWND open_main() {
-        auto created = loop_->create_window(*app_, spec_);
+        auto created = host().open(spec_);
         EXPECT_TRUE(created) << (created ? "" : created.error().describe());
-        return static_cast<Win32WindowLoop&>(*loop_).window("main");
+        return main_window();
     }
 
     // The double stays loaded once a web view was created, so it is used in
     // place, next to the test binaries.
     ScopedEnvironment runtime_{L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER",
                                (win::testing::test_binary_folder().parent_path() / "runtime").wstring()};
-    std::unique_ptr<shell::WindowLoop> loop_;
     std::shared_ptr<App> app_;
     WindowSpec spec_;
 };
@@ -87,25 +90,29 @@ TEST_F(MainWindow, NeverShrinksBelowTheMinimumInnerSize) {
 
 TEST_F(MainWindow, SecondWindowWithTheSameLabelIsRefused) {
     ASSERT_TRUE(open_main());
-    EXPECT_FALSE(loop_->create_window(*app_, spec_));
+    EXPECT_FALSE(host().open(spec_));
 }
 
 TEST_F(MainWindow, ClosingTheLastWindowEndsTheLoopWithZero) {
-    int code = loop_->run([&]() -> Result<void> {
-        HWND hwnd = open_main();
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        return {};
-    });
+    HWND hwnd = nullptr;
+    int code = host().loop().run({.started =
+                                      [&] {
+                                          hwnd = open_main();
+                                          PostMessageW(hwnd, WM_CLOSE, 0, 0);
+                                      },
+                                  .terminate_requested = {}});
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(static_cast<Win32WindowLoop&>(*loop_).window("main"));
+    EXPECT_FALSE(host().is_open("main"));
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(MainWindow, RequestedExitCodeEndsTheLoop) {
-    int code = loop_->run([&]() -> Result<void> {
-        open_main();
-        loop_->exit(7);
-        return {};
-    });
+    int code = host().loop().run({.started =
+                                      [&] {
+                                          open_main();
+                                          host().loop().exit(7);
+                                      },
+                                  .terminate_requested = {}});
     EXPECT_EQ(code, 7);
 }
 

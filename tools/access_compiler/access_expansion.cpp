@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kCorePrefix = "core:";
 
-Error error_at(const SourceLine& at, const std::string& what) { return make_error("access data error", at.where() + ": " + what); }
+Error error_at(const SourceLine& at, const std::string& what) { return make_error(ErrorKind::access_data, at.where() + ": " + what); }
 
 std::string kebab(std::string name) {
     for (char& c : name)

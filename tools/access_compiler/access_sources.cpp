@@ -28,7 +28,7 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-Error error_at(const SourceLine& at, const std::string& what) { return make_error("access data error", at.where() + ": " + what); }
+Error error_at(const SourceLine& at, const std::string& what) { return make_error(ErrorKind::access_data, at.where() + ": " + what); }
 
 // Calls `each(section, line_text, at)` for every meaningful line.
 template <class F>

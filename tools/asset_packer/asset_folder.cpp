@@ -33,7 +33,7 @@ std::string printable(const std::string& bytes) {
 }
 
 Error read_error(const fs::path& path, const std::string& why) {
-    return make_error("cannot read asset", printable(path.string()) + ": " + why);
+    return make_error(ErrorKind::cannot_read_asset, printable(path.string()) + ": " + why);
 }
 
 Result<std::string> read_file(const fs::path& path) {
@@ -66,11 +66,11 @@ Result<std::vector<AssetFile>> read_asset_folder(const fs::path& folder) {
 
         const std::string relative = path.lexically_relative(folder).generic_string();
         if (!is_valid_utf8(relative))
-            return make_error("asset path is not UTF-8", printable(path.string()));
+            return make_error(ErrorKind::asset_path_not_utf8, printable(path.string()));
 
         std::string key = asset_key_from_path(relative);
         if (auto seen = source_of_key.find(key); seen != source_of_key.end())
-            return make_error("asset key collides",
+            return make_error(ErrorKind::asset_key_collides,
                               "\"" + key + "\" names both " + seen->second + " and " + path.string());
 
         auto content = read_file(path);

@@ -11,7 +11,7 @@ Result<std::vector<std::uint8_t>> brotli_compress(std::string_view content) {
     if (out.empty() || !BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
                                               content.size(), reinterpret_cast<const std::uint8_t*>(content.data()),
                                               &size, out.data()))
-        return make_error("brotli", "compression failed");
+        return make_error(ErrorKind::brotli, "compression failed");
     out.resize(size);
     return out;
 }

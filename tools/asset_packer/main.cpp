@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << asset_map_source(packed, hash.value());
-        if (!out.flush()) return fail(orvel::make_error("cannot write", partial.string()));
+        if (!out.flush()) return fail(orvel::make_error(orvel::ErrorKind::cannot_write, partial.string()));
     }
     std::filesystem::rename(partial, output, ec);
-    if (ec) return fail(orvel::make_error("cannot write", output.string() + ": " + ec.message()));
+    if (ec) return fail(orvel::make_error(orvel::ErrorKind::cannot_write, output.string() + ": " + ec.message()));
     return 0;
 }

@@ -63,7 +63,7 @@ Result<PerfectHash> build_perfect_hash(const std::vector<std::string>& keys) {
         for (const std::string& key : keys) hashes.push_back(asset_hash::key_hash(key, seed));
         if (place(hashes, out)) return out;
     }
-    return make_error("asset map", "no perfect hash found for " + std::to_string(n) + " keys");
+    return make_error(ErrorKind::asset_map, "no perfect hash found for " + std::to_string(n) + " keys");
 }
 
 }  // namespace orvel::packer

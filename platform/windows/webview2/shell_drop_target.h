@@ -6,10 +6,18 @@
 #include <oleidl.h>
 
 #include <functional>
-
-#include "webview_host.h"
+#include <string>
+#include <vector>
 
 namespace orvel::win::webview2 {
+
+// A dragged file over the web view, as the shell's drop target reports it.
+struct FileDrop {
+    enum class Kind { Enter, Over, Drop, Leave };
+    Kind kind = Kind::Leave;
+    std::vector<std::wstring> paths;  // Enter and Drop
+    POINT position{};                 // client coordinates of the web view; not for Leave
+};
 
 // A new drop target holding one reference. `window` converts positions to
 // its client coordinates.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "com_callback.h"
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "webview2_interfaces.h"
 
 namespace orvel::win::webview2 {

@@ -271,7 +271,7 @@ std::unique_ptr<CommandGroup> make_menu_group() {
                      return CommandReply::failure("`at` must be {x, y} in whole physical pixels");
                  at = shell::PhysicalPoint{static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)};
              }
-             if (auto shown = c.app.loop->popup_menu(c.page.window().label(), menu_view(c.app, menu), at); !shown)
+             if (auto shown = c.app.windows->popup_menu(c.page.window().label(), menu_view(c.app, menu), at); !shown)
                  return CommandReply::failure(shown.error().detail);
              return CommandReply::value(nullptr);
          })},

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-Error image_error(std::string detail) { return make_error("image error", std::move(detail)); }
+Error image_error(std::string detail) { return make_error(ErrorKind::image, std::move(detail)); }
 
 std::uint32_t big_endian32(std::span<const std::uint8_t> b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];

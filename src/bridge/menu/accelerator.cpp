@@ -38,7 +38,7 @@ std::optional<std::string> key_name(std::string_view part) {
 }
 
 Error accelerator_error(std::string_view text, std::string why) {
-    return make_error("menu error", "accelerator `" + std::string(text.substr(0, 64)) + "`: " + why);
+    return make_error(ErrorKind::menu, "accelerator `" + std::string(text.substr(0, 64)) + "`: " + why);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr std::array<std::pair<std::string_view, PredefinedItem>, 17> kPredefine
 
 }  // namespace
 
-Error menu_error(std::string detail) { return make_error("menu error", std::move(detail)); }
+Error menu_error(std::string detail) { return make_error(ErrorKind::menu, std::move(detail)); }
 
 MenuItem& MenuItem::root() {
     MenuItem* top = this;

@@ -57,7 +57,7 @@ void activate_menu_item(App& app, MenuItem& item) {
 }
 
 Result<void> WindowMenus::set(App& app, const std::string& window_label, std::shared_ptr<MenuItem> menu) {
-    if (auto shown = app.loop->set_window_menu(window_label, menu_view(app, *menu)); !shown) return shown;
+    if (auto shown = app.windows->set_window_menu(window_label, menu_view(app, *menu)); !shown) return shown;
     bars_[window_label] = std::move(menu);
     return {};
 }
@@ -65,7 +65,7 @@ Result<void> WindowMenus::set(App& app, const std::string& window_label, std::sh
 void WindowMenus::refresh(App& app, MenuItem& item) {
     MenuItem& root = item.root();
     for (const auto& [label, bar] : bars_)
-        if (bar.get() == &root) (void)app.loop->set_window_menu(label, menu_view(app, root));
+        if (bar.get() == &root) (void)app.windows->set_window_menu(label, menu_view(app, root));
 }
 
 void WindowMenus::forget(App& app, const MenuItem& menu) {
@@ -74,7 +74,7 @@ void WindowMenus::forget(App& app, const MenuItem& menu) {
         if (bar.get() == &menu) gone.push_back(label);
     for (const auto& label : gone) {
         bars_.erase(label);
-        (void)app.loop->set_window_menu(label, std::nullopt);
+        (void)app.windows->set_window_menu(label, std::nullopt);
     }
 }
 

@@ -4,9 +4,9 @@
 // prompt). The runtime keeps no decision of its own where it lets us say so.
 #include <memory>
 
-#include "first_run_trace.h"
+#include "debug_trace.h"
 #include "hresult_text.h"
-#include "webview_host.h"
+#include "web_view_adapter.h"
 #include "wide_text.h"
 
 namespace orvel::win::webview2 {
@@ -57,19 +57,18 @@ private:
 
 }  // namespace
 
-Result<void> WebViewHost::add_permission_handler() {
-    HRESULT added = events_.add(L"add_PermissionRequested", webview_.get(), &ICoreWebView2Table::add_PermissionRequested,
+Result<void> WebViewAdapter::add_permission_handler() {
+    HRESULT added = permission_events_.add(L"add_PermissionRequested", webview_.get(), &ICoreWebView2Table::add_PermissionRequested,
                                 &ICoreWebView2Table::remove_PermissionRequested,
                                 [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
                                     if (args) permission_requested(args);
                                     return S_OK;
                                 });
-    if (FAILED(added))
-        return make_error("runtime error", describe_failure("Adding the permission request handler", added));
+    if (FAILED(added)) return runtime_failure("Adding the permission request handler", added);
     return {};
 }
 
-void WebViewHost::permission_requested(ICoreWebView2PermissionRequestedEventArgs* args) {
+void WebViewAdapter::permission_requested(ICoreWebView2PermissionRequestedEventArgs* args) {
     COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
     args->table()->get_PermissionKind(args, &kind);
     // The origin of the frame asking; one that cannot be read names no
@@ -83,7 +82,7 @@ void WebViewHost::permission_requested(ICoreWebView2PermissionRequestedEventArgs
         args3->table()->put_SavesInProfile(args3.get(), FALSE);
 
     auto pending = std::make_shared<PendingPermission>(args);
-    session_.permission_requested(permission_of(kind), requester,
+    session_->permission_requested(permission_of(kind), requester,
                                   [pending](bool granted) { pending->answer(granted); });
     pending->wait_for_answer();
 }

@@ -1,5 +1,6 @@
-// One line per step of the web view's creation, with the step's HRESULT,
-// through OutputDebugStringW: a debugger or a debug-output viewer shows it on
+// Every line the Windows client writes for the people who run it, through
+// OutputDebugStringW: each step of the web view's creation with its HRESULT,
+// and the session's notes. A debugger or a debug-output viewer shows them on
 // a machine where nothing else can be seen. Never a file, never page content
 // or the bridge key: callers pass fixed step names only.
 #pragma once

@@ -1,4 +1,4 @@
-#include "first_run_trace.h"
+#include "debug_trace.h"
 
 #include <cwchar>
 
