@@ -72,6 +72,7 @@ TEST(BridgeMessage, TheCompactSpellingReadsAsTheFullParseDoes) {
         "{\"id\":1,\"cmd\":\"c\",\"args\":\"\xff\",\"key\":\"k\"}",
         "{\"id\":1,\"cmd\":\"c\xc3\xa9\",\"args\":1,\"key\":\"k\"}",
         "{\"id\":1,\"cmd\":\"c\",\"args\":1,\"key\":\"k\tx\"}",
+        std::string(R"({"id":1,"cmd":"c","args":3)") + '\0' + R"(,"id":3,"key":"k"})",  // a raw U+0000
     };
     for (const std::string& text : cases) {
         auto compact = decode_bridge_message(text), full = decode_bridge_message(" " + text);
