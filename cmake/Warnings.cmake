@@ -7,6 +7,12 @@ target_compile_options(orvel_warnings INTERFACE
 
 if(ORVEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The client exports the standard library's inline functions it holds
+  # (shared_ptr's release among them), and WebKit's libraries bind to those
+  # copies: instrumented, they check WebKit's own objects against type
+  # information WebKit keeps hidden, and report an invalid vptr when
+  # JavaScriptCore ends a VM. Hidden inlines are not exported.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fvisibility-inlines-hidden>)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

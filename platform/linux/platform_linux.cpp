@@ -1,5 +1,6 @@
 // Linux side of the start-up seam: getrandom(2), a named pthread with an
-// 8 MiB stack, the embedded logo as the default icon, and the GTK loop.
+// 8 MiB stack, the embedded logo as the default icon, and the GTK loop
+// (with the web process sandbox's probe started beside it).
 #include <pthread.h>
 #include <sys/random.h>
 
@@ -11,6 +12,7 @@
 #include "embedded_logo.h"
 #include "gtk_window_loop.h"
 #include "image_decoder_linux.h"
+#include "web_process_sandbox.h"
 #include "shell/platform.h"
 #include "window_icon.h"
 
@@ -68,7 +70,12 @@ Platform native_platform() {
         // gdk-pixbuf needs no display, so this is safe on the start-up thread.
         .load_default_window_icon =
             [] { return linux_shell::decode_window_icon(linux_shell::embedded_logo_png()); },
-        .create_window_loop = linux_shell::GtkWindowLoop::create,
+        // The sandbox's probe runs while GTK starts and the window maps.
+        .create_window_loop =
+            [] {
+                linux_shell::start_sandbox_probe();
+                return linux_shell::GtkWindowLoop::create();
+            },
         .decode_image = linux_shell::decode_image,
     };
 }

@@ -23,6 +23,55 @@ std::optional<std::pair<std::string, std::size_t>> string_at(std::string_view te
     return std::nullopt;
 }
 
+// A JSON string of printable ASCII without escapes, the spelling of every
+// command name and bridge key, read without the parser; else nothing.
+std::optional<std::string_view> plain_string(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+    text = text.substr(1, text.size() - 2);
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return std::nullopt;
+    return text;
+}
+
+// A JSON integer as the bridge script writes it: no leading zero, no sign
+// but minus, within int64.
+std::optional<std::int64_t> plain_integer(std::string_view text) {
+    std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || (digits[0] == '0' && digits.size() > 1)) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The bridge script's own spelling, {"id":N,"cmd":"…","args":…,"key":"…"}
+// with a plain command and key, read without building the whole object:
+// only the arguments go through the parser. For that spelling the full
+// parse gives the same message; anything else is left to it. `text` is
+// within the size and nesting limits.
+std::optional<BridgeMessage> decode_compact(std::string_view text) {
+    constexpr std::string_view kId = "{\"id\":", kCmd = ",\"cmd\":\"", kArgs = "\",\"args\":", kKey = ",\"key\":";
+    if (!text.starts_with(kId) || !text.ends_with("\"}")) return std::nullopt;
+    const std::size_t id_end = text.find(',', kId.size());
+    if (id_end == std::string_view::npos || text.substr(id_end, kCmd.size()) != kCmd) return std::nullopt;
+    auto id = plain_integer(text.substr(kId.size(), id_end - kId.size()));
+    const std::size_t cmd_at = id_end + kCmd.size() - 1;  // its opening quote
+    const std::size_t cmd_end = text.find('"', cmd_at + 1);
+    if (!id || cmd_end == std::string_view::npos || text.substr(cmd_end, kArgs.size()) != kArgs) return std::nullopt;
+    auto cmd = plain_string(text.substr(cmd_at, cmd_end + 1 - cmd_at));
+    // A plain key holds no quote: its opening one is the last before the end.
+    const std::size_t key_at = text.rfind('"', text.size() - 3);
+    const std::size_t args_at = cmd_end + kArgs.size();
+    if (!cmd || key_at == std::string_view::npos || key_at < args_at + kKey.size() ||
+        text.substr(key_at - kKey.size(), kKey.size()) != kKey)
+        return std::nullopt;
+    auto key = plain_string(text.substr(key_at, text.size() - 1 - key_at));
+    if (!key) return std::nullopt;
+    auto args = parse_json(text.substr(args_at, key_at - kKey.size() - args_at));
+    if (!args) return std::nullopt;
+    return BridgeMessage{*id, std::string(*cmd), std::move(*args), std::string(*key)};
+}
+
 }  // namespace
 
 Result<BridgeMessage> decode_bridge_message(std::string_view text) {
@@ -31,6 +80,7 @@ Result<BridgeMessage> decode_bridge_message(std::string_view text) {
                           " allowed");
     if (!within_nesting_limit(text))
         return over_limit("nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+    if (auto compact = decode_compact(text)) return std::move(*compact);
     auto parsed = parse_json(text);
     if (!parsed) return malformed("not JSON");
     Json& json = parsed.value();

@@ -2,12 +2,11 @@
 
 namespace orvel::bridge {
 
+// Written out rather than built as an object and dumped: every call's answer
+// passes here, and the text is the same (the keys in this order, compact).
 std::string answer_text(const CallAnswer& answer) {
-    Json json = Json::object();
-    json["id"] = answer.id;
-    json["ok"] = answer.ok;
-    json["value"] = answer.value;
-    return to_json_text(json, true);
+    return "{\"id\":" + std::to_string(answer.id) + ",\"ok\":" + (answer.ok ? "true" : "false") +
+           ",\"value\":" + to_json_text(answer.value, true) + "}";
 }
 
 }  // namespace orvel::bridge

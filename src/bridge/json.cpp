@@ -75,6 +75,9 @@ std::string replace_lone_surrogate_escapes(std::string_view text) {
 }
 
 std::optional<Json> parse_json(std::string_view text) {
+    // No JSON text holds a raw U+0000, and the parser would take one for the
+    // end of its input, accepting what comes before it.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     if (!nesting_within_limit(text)) return std::nullopt;
     // A lone surrogate escape is valid JSON text but no Unicode: it stands
     // for U+FFFD, as a browser shows it.

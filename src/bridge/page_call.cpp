@@ -99,12 +99,4 @@ std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_
     return dispatch(app, page, message, admission.name);
 }
 
-std::optional<CallAnswer> handle_unread_page_message(App& app, Page& page, std::size_t size, std::string_view head,
-                                                     std::string_view tail) {
-    return answer_over_limit(app, page, head, tail,
-                             make_error(ErrorKind::page_message_over_limit,
-                                        std::to_string(size) + " bytes or more, more than the " +
-                                            std::to_string(kMaxMessageBytes) + " allowed"));
-}
-
 }  // namespace orvel::bridge

@@ -2,7 +2,6 @@
 // the access record, dispatch to the command group, and the answer.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,10 +21,5 @@ class Page;
 // over the size or nesting limit is still answered when its envelope can be
 // read: with its refusal, or with an error naming the limits.
 std::optional<CallAnswer> handle_page_message(App& app, Page& page, std::string_view text);
-
-// The same for a message of `size` bytes that the transport knew to be over
-// the size limit before reading it whole: only its two ends were read.
-std::optional<CallAnswer> handle_unread_page_message(App& app, Page& page, std::size_t size, std::string_view head,
-                                                     std::string_view tail);
 
 }  // namespace orvel::bridge

@@ -352,13 +352,6 @@ std::optional<std::string> WebViewSession::page_message(std::string_view text, s
     return bridge::answer_text(*answer);
 }
 
-std::optional<std::string> WebViewSession::oversized_page_message(std::size_t length, std::string_view head,
-                                                                  std::string_view tail) {
-    auto answer = bridge::handle_unread_page_message(app_, *this, length, head, tail);
-    if (!answer) return std::nullopt;
-    return bridge::answer_text(*answer);
-}
-
 std::optional<LocalResponse> WebViewSession::local_request(std::string_view address) {
     switch (reach_of(address, options_.local)) {
         case LocalReach::Exact:

@@ -201,9 +201,6 @@ public:
     // A page message that could not be read as text: dropped, with one
     // rate-limited line saying why.
     void unreadable_page_message(std::string_view why);
-    // The same for a message already known to be over the size limit: its
-    // length and its two ends only.
-    std::optional<std::string> oversized_page_message(std::size_t length, std::string_view head, std::string_view tail);
 
     // Whose requests the web view hands to local_request(): every frame's
     // unless the toolkit says less (a WebView2 runtime without

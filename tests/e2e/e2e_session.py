@@ -11,7 +11,8 @@ its own set-up fails.
         session = SESSION
 
 Needs the dev/test build (preset linux-dev): ORVEL_CLIENT names the binary,
-ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts)."""
+ORVEL_DEV_CERTS the folder of the server's CA (the one that build trusts);
+ORVEL_ASAN_CLIENT the sanitizer build (preset linux-dev-asan), where used."""
 
 import os
 import shutil
@@ -28,6 +29,8 @@ from devserver import DevServer  # noqa: E402
 from x11_session import Client, VirtualDisplay, wait_until  # noqa: E402
 
 CLIENT = os.environ.get("ORVEL_CLIENT", os.path.join(ROOT, "build/linux-dev/platform/linux/orvel"))
+# The same client under ASan + UBSan (preset linux-dev-asan), for the tests that need it.
+ASAN_CLIENT = os.environ.get("ORVEL_ASAN_CLIENT", os.path.join(ROOT, "build/linux-dev-asan/platform/linux/orvel"))
 CERTS = os.environ.get("ORVEL_DEV_CERTS", os.path.join(ROOT, "build/linux-dev/dev-certs"))
 PORT = 47443  # compiled into the dev build's ORVEL_CHAT_ORIGIN
 CHAT = f"https://127.0.0.1:{PORT}"

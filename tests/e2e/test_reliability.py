@@ -1,7 +1,8 @@
 """The client heals itself: a killed web content process is replaced and the
 chat page loads again; a chat service that is down at start shows the
-shell's offline page and is reached once it is up, without user action; a data folder that cannot be written still
-gives a working session.
+shell's offline page and is reached once it is up, without user action; a
+data folder that cannot be written still gives a working session. Under the
+sanitizers, closing after the recovery limit is clean.
 
 Needs the dev/test build (preset linux-dev). Run it in a private network
 namespace, as every e2e module: each test starts and stops its own server."""
@@ -13,8 +14,8 @@ import sys
 import time
 import unittest
 
-from e2e_session import ClientTest, Session
-from x11_session import wait_until
+from e2e_session import ASAN_CLIENT, ClientTest, Session
+from x11_session import Client, wait_until
 
 SESSION = Session(with_server=False)  # each test starts its own server, or none
 setUpModule, tearDownModule = SESSION.start, SESSION.stop
@@ -103,6 +104,32 @@ class RendererCrashTest(ReliabilityTest):
         self.assertIsNone(self.client.process.poll())
         self.assertEqual(self.client.output().count("reloading the page"), 2, self.client.output())
         print(f"\n  renderer recoveries seen: {self.client.output().count('reloading the page')}", file=sys.stderr)
+
+
+@unittest.skipUnless(os.path.exists(ASAN_CLIENT), "needs the sanitizer build of the client (preset linux-dev-asan)")
+class SanitizedCloseTest(ReliabilityTest):
+    def test_closing_after_the_recovery_limit_is_clean_under_the_sanitizers(self):
+        self.start_server()
+        # Leaks are the unit tiers' business: GTK and WebKit keep much until exit.
+        self.client = Client(ASAN_CLIENT, self.display, self.data_root,
+                             extra_env={"ASAN_OPTIONS": "detect_leaks=0", "UBSAN_OPTIONS": "print_stacktrace=1"})
+        self.addCleanup(self.client.stop)
+        self.wait_chat_loads(1)
+        for crash in (1, 2, 3):  # the recovery limit
+            victims = wait_until(self.web_processes, 60, "a web content process")
+            for pid in victims:
+                kill_until_gone(pid, signal.SIGKILL)
+            self.wait_chat_loads(crash + 1)
+        # Bridge calls put values into WebKit's script context for page
+        # messages in this process; WebKit lets that context go once no
+        # message has come for a while (10 s or so). A value the client held
+        # past then made its release at close the context's end.
+        self.bridge_answers()
+        time.sleep(15)
+        self.display.close(self.client.window)
+        self.assertEqual(self.client.wait_exit(), 0, self.client.output())
+        for finding in ("runtime error", "AddressSanitizer", "UndefinedBehaviorSanitizer"):
+            self.assertNotIn(finding, self.client.output())
 
 
 class HungRendererTest(ReliabilityTest):

@@ -7,6 +7,7 @@ Needs the dev/test build (preset linux-dev), whose web process extension
 hands WebKit's context menus to the page."""
 
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -158,15 +159,31 @@ class RuntimeDefaultsTest(unittest.TestCase):
 
 
 class UnsandboxedTest(ClientTest):
+    """Where the sandbox cannot work, the chat page still opens, and one line says why."""
+
     session = SESSION
 
-    def test_without_namespaces_the_page_still_opens_and_one_line_says_so(self):
-        # Root without capabilities, as in a container that grants none:
-        # bubblewrap can make no namespace then.
-        client = Client(CLIENT, self.display, self.data_root,
-                        wrapper=["setpriv", "--bounding-set=-all", "--inh-caps=-all"])
-        self.addCleanup(client.stop)
-        self.wait_report("load")
-        said = [line for line in client.output().splitlines() if "sandbox" in line]
-        self.assertEqual(len(said), 1, client.output())
-        self.assertRegex(said[0], r"^orvel: the renderer runs without its sandbox: .*Operation not permitted")
+    def test_the_page_opens_unsandboxed_and_one_line_says_why(self):
+        blocker = os.path.join(self.data_root, "a-file")
+        with open(blocker, "w"):
+            pass
+        cases = [
+            # Root without capabilities, as in a container that grants none:
+            # bubblewrap can make no namespace then.
+            ("no capabilities", {"wrapper": ["setpriv", "--bounding-set=-all", "--inh-caps=-all"]},
+             r"Operation not permitted"),
+            # bubblewrap would fail on a folder WebKit binds below it, and WebKit end the client.
+            ("a cache folder under a file", {"extra_env": {"XDG_CACHE_HOME": os.path.join(blocker, "cache")}},
+             "lies under " + re.escape(blocker) + ", which is not a folder"),
+        ]
+        for name, options, reason in cases:
+            with self.subTest(name):
+                self.server.recorder.clear()
+                client = Client(CLIENT, self.display, self.data_root, **options)
+                try:
+                    self.wait_report("load")
+                    said = [line for line in client.output().splitlines() if "sandbox" in line]
+                    self.assertEqual(len(said), 1, client.output())
+                    self.assertRegex(said[0], r"^orvel: the renderer runs without its sandbox: .*" + reason)
+                finally:
+                    client.stop()

@@ -4,7 +4,8 @@
 // (local or remote, in `main` or another window) and whether the rest is the
 // whole message or the arguments of a call with the right key; the next
 // bytes pick the command. Beyond crashes and sanitizer reports it traps when
-// an answer breaks a rule the bridge promises.
+// an answer breaks a rule the bridge promises, and when the compact
+// spelling's fast reading disagrees with the full parse.
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -125,5 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!answer->ok && answer->value == not_allowed_text(command));
     }
     for (const std::string& script : page.scripts) check(script.find(kKey) == std::string::npos || key_given);
+
+    // The compact spelling's own reading agrees with the full parse, which a
+    // leading space (the same JSON) always takes.
+    if (text.size() < bridge::kMaxMessageBytes) {
+        auto compact = bridge::decode_bridge_message(text), full = bridge::decode_bridge_message(" " + text);
+        check(bool(compact) == bool(full));
+        if (compact)
+            check(compact.value().id == full.value().id && compact.value().cmd == full.value().cmd &&
+                  compact.value().args == full.value().args && compact.value().key == full.value().key);
+    }
     return 0;
 }

@@ -44,6 +44,48 @@ TEST(BridgeMessage, RefusesMalformedMistypedAndOversizedMessages) {
     EXPECT_TRUE(decode_bridge_message(R"({"id":1,"cmd":"c","args":)" + deep.substr(1, deep.size() - 2) + R"(,"key":"k"})"));
 }
 
+// The bridge script's compact spelling is read without the full parse; a
+// leading space (still the same JSON) always takes the full parse. Both must
+// agree on every text, those that look compact but are not included.
+TEST(BridgeMessage, TheCompactSpellingReadsAsTheFullParseDoes) {
+    const std::string cases[] = {
+        R"({"id":7,"cmd":"plugin:app|version","args":null,"key":"k"})",
+        R"({"id":-0,"cmd":"c","args":{"a":[1,"\"}"]},"key":""})",
+        R"({"id":0,"cmd":"","args":" ,\"key\":\"x","key":"k"})",
+        R"({"id":1,"cmd":"c","args":{"q":1,"key":"k"},"key":"real"})",
+        R"({"id":1,"cmd":"c","args": [ 1 ] ,"key":"k"})",
+        R"({"id":1,"cmd":"c","args":"\ud800","key":"k"})",
+        R"({"id":1,"cmd":"c","args":1,"key":"a","key":"b"})",    // a duplicate key
+        R"({"id":1,"cmd":"c","args":1,"cmd":"d","key":"b"})",    // a duplicate command
+        R"({"id":1,"cmd":"c","args":{"q":1,"key":"k"})",          // no key of its own
+        R"({"id":1,"cmd":"c","args":1,"key":"k\"x"})",          // escapes go to the full parse
+        R"({"id":1,"cmd":"\u0063","args":1,"key":"k"})",
+        R"({"id":1,"cmd":"c","args":,"key":"k"})",
+        R"({"id":01,"cmd":"c","args":1,"key":"k"})",
+        R"({"id":1e2,"cmd":"c","args":1,"key":"k"})",
+        R"({"id":+1,"cmd":"c","args":1,"key":"k"})",
+        R"({"id":9223372036854775807,"cmd":"c","args":1,"key":"k"})",
+        R"({"id":9223372036854775808,"cmd":"c","args":1,"key":"k"})",
+        R"({"id":1,"cmd":"c","args":1,"key":"k"}})",
+        R"({"id":1,"cmd":"c","args":1"key":"k"})",
+        R"({"id":1,"cmd":"c","key":"k"})",
+        R"({"id":1,"cmd":"c"})",
+        "{\"id\":1,\"cmd\":\"c\",\"args\":\"\xff\",\"key\":\"k\"}",
+        "{\"id\":1,\"cmd\":\"c\xc3\xa9\",\"args\":1,\"key\":\"k\"}",
+        "{\"id\":1,\"cmd\":\"c\",\"args\":1,\"key\":\"k\tx\"}",
+        std::string(R"({"id":1,"cmd":"c","args":3)") + '\0' + R"(,"id":3,"key":"k"})",  // a raw U+0000
+    };
+    for (const std::string& text : cases) {
+        auto compact = decode_bridge_message(text), full = decode_bridge_message(" " + text);
+        ASSERT_EQ(bool(compact), bool(full)) << text;
+        if (!compact) continue;
+        EXPECT_EQ(compact.value().id, full.value().id) << text;
+        EXPECT_EQ(compact.value().cmd, full.value().cmd) << text;
+        EXPECT_EQ(compact.value().args, full.value().args) << text;
+        EXPECT_EQ(compact.value().key, full.value().key) << text;
+    }
+}
+
 TEST(BridgeMessage, LoneSurrogateEscapesReadAsReplacementCharacters) {
     const std::pair<const char*, const char*> cases[] = {
         {R"("\ud800")", "\xEF\xBF\xBD"},

@@ -178,14 +178,6 @@ TEST_F(PageCallTest, CallsOverTheLimitsAreAnsweredWhenTheirEnvelopeCanBeRead) {
             EXPECT_EQ(answer->value, *c.answer) << c.page << " " << c.cmd;
         }
     }
-    // A transport that saw only the two ends of a message too big to read.
-    const std::string whole = raw(8, "plugin:app|version", big_args, kKey);
-    page.address_ = kLocalPage;
-    auto answer = handle_unread_page_message(*app, page, whole.size(), std::string_view(whole).substr(0, 100),
-                                             std::string_view(whole).substr(whole.size() - 100));
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->id, 8);
-    EXPECT_EQ(answer->value, limits);
 }
 
 TEST_F(PageCallTest, LoneSurrogatesInArgumentsStillGetTheNormalAnswer) {
