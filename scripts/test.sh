@@ -116,4 +116,7 @@ python3 tests/packaging/test_reproducible.py build/linux build/windows
 tier "end-to-end: the Linux client (dev/test build) under Xvfb + openbox against the dev chat server"
 cmake --preset linux-dev -DORVEL_WERROR=ON
 cmake --build --preset linux-dev -j "$jobs" --target orvel
+# The same client under ASan/UBSan, for the close after the recovery limit.
+cmake --preset linux-dev-asan -DORVEL_WERROR=ON
+cmake --build --preset linux-dev-asan -j "$jobs" --target orvel
 python3 tests/e2e/run_e2e.py
