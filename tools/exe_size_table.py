@@ -6,7 +6,10 @@
 The Windows build writes the map next to orvel.exe. Prints three tables of
 input-section bytes: by output section, by group (our libraries, the
 libraries we compile, each piece of the C++ runtime, the C runtime), and
-the largest archive members. Sizes are the linker's input sections, before
+the largest archive members. The build optimises at link time, which makes
+our libraries one object; configure with
+-DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF to see them file by file (a larger
+executable). Sizes are the linker's input sections, before
 the file alignment of each output section, so they add up to a little less
 than the file. With the executable given, the file's size closes the table.
 """
@@ -57,6 +60,9 @@ def group_of(member_file):
         if name in ("libmingwex.a", "libmingw32.a", "libmsvcrt.a", "libmoldname.a"):
             return "mingw C runtime", member
         return "Windows import libraries", member
+    if re.search(r"\.(lto|ltrans\d*(\.ltrans)?)\.o$", name):
+        # Link-time optimisation gives our code one object, in a temporary folder.
+        return "ours: all our libraries, optimised at link time", "(one object)"
     if name.endswith(".o"):
         return "mingw start-up objects", member
     if member_file in ("dll stuff", "LONG 0x0"):

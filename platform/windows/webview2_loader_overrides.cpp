@@ -70,7 +70,9 @@ std::optional<std::wstring> registry_value(HKEY key, const std::wstring& name) {
         if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &bytes) !=
             ERROR_SUCCESS)
             return std::nullopt;
-        return std::to_wstring(number);
+        // Through the narrow form: the wide one is the C runtime's wide printf.
+        std::string digits = std::to_string(number);
+        return std::wstring(digits.begin(), digits.end());
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
