@@ -85,7 +85,7 @@ void WebKitViewPort::show_offline_page(const std::string& address, const std::st
 }
 
 void WebKitViewPort::check_connection(const std::string& host, std::uint16_t port) {
-    connection_check_.start(host, port, [this](bool reachable) { session_.connection_checked(reachable); });
+    connection_check_.start(host, port, [this](bool reachable) { session_->connection_checked(reachable); });
 }
 
 void WebKitViewPort::show_permission_prompt(const shell::PermissionPrompt& prompt) {
