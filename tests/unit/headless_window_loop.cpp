@@ -15,6 +15,8 @@ public:
     void start_timer(SessionTimer, std::chrono::milliseconds) override {}
     void cancel_timer(SessionTimer) override {}
     void note(std::string_view) override {}
+    void show_offline_page(const std::string&, const std::string&) override {}
+    void check_connection(const std::string&, std::uint16_t) override {}
     void show_permission_prompt(const PermissionPrompt&) override {}
     WindowQueries& window() override { return *this; }
     PhysicalPoint position() const override { return {}; }
