@@ -1,21 +1,46 @@
 #include "gtk_window_loop.h"
 
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include "build_settings.h"
 #include "main_window.h"
 #include "shell/single_instance.h"
+#include "stderr_note.h"
 #include "web_context.h"
 
 namespace orvel::linux_shell {
+namespace {
+
+// The X server going away ends the session: the client ends with 0, where
+// GDK's own handler would end it with 1. Xlib allows no return from here.
+int on_display_lost(Display*) {
+    write_note("the display connection is gone: the session has ended");
+    _exit(0);
+}
+
+void end_with_the_display() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_X11_DISPLAY(display)) XSetIOErrorHandler(on_display_lost);
+}
+
+}  // namespace
 
 Result<std::unique_ptr<shell::WindowLoop>> GtkWindowLoop::create() {
     // The window's X class and Wayland app id: the desktop entry's name.
     g_set_prgname(std::string(build::kIdentifier).c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return make_error(ErrorKind::window_shell, "GTK could not be initialised (no display?)");
+    // A close request reaches the host before GTK could drop it for a grab.
+    gdk_event_handler_set(
+        [](GdkEvent* event, gpointer) {
+            if (!take_close_request(event)) gtk_main_do_event(event);
+        },
+        nullptr, nullptr);
+    end_with_the_display();
     return std::unique_ptr<shell::WindowLoop>(new GtkWindowLoop());
 }
 
@@ -34,6 +59,7 @@ int GtkWindowLoop::run(shell::LoopEvents events) {
     };
     g_unix_signal_add(SIGTERM, on_signal, this);
     g_unix_signal_add(SIGINT, on_signal, this);
+    g_unix_signal_add(SIGHUP, on_signal, this);  // the terminal or the session is gone
 
     // The start step is the loop's first event, before any window exists.
     auto first_event = [](gpointer self) -> gboolean {

@@ -35,21 +35,34 @@ void apply_size_limits(GtkWindow* window, const shell::SizeLimits& limits) {
     if (flags) gtk_window_set_geometry_hints(window, nullptr, &hints, static_cast<GdkWindowHints>(flags));
 }
 
+constexpr const char* kNativeKey = "orvel-native-window";
+
 // The window as the host holds it: its close and end go to the reports.
 class GtkNativeWindow final : public shell::NativeWindow {
 public:
     GtkNativeWindow(GtkWindow* window, shell::WindowReports& reports) : window_(window), reports_(reports) {
+        g_object_set_data(G_OBJECT(window_), kNativeKey, this);
         g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
         g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     }
     ~GtkNativeWindow() override {
         if (!window_) return;
+        g_object_set_data(G_OBJECT(window_), kNativeKey, nullptr);
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(GTK_WIDGET(window_));
     }
 
+    static GtkNativeWindow* of(GtkWidget* widget) {
+        return GTK_IS_WINDOW(widget) ? static_cast<GtkNativeWindow*>(g_object_get_data(G_OBJECT(widget), kNativeKey))
+                                     : nullptr;
+    }
+
+    // Straight to the host and to the window's end, not through a delete
+    // event: GTK drops that while a dialog or a menu holds a grab.
     void close() override {
-        if (window_) gtk_window_close(window_);
+        if (!window_) return;
+        GtkWidget* widget = GTK_WIDGET(window_);
+        if (reports_.close_requested()) gtk_widget_destroy(widget);  // this is gone from here on
     }
     // With the X server's time: a window manager that prevents focus
     // stealing lets a present without one go unnoticed.
@@ -76,8 +89,9 @@ private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) {
         return static_cast<GtkNativeWindow*>(self)->reports_.close_requested() ? FALSE : TRUE;
     }
-    static void on_destroy(GtkWidget*, gpointer data) {
+    static void on_destroy(GtkWidget* widget, gpointer data) {
         auto* self = static_cast<GtkNativeWindow*>(data);
+        g_object_set_data(G_OBJECT(widget), kNativeKey, nullptr);
         self->window_ = nullptr;
         self->reports_.destroyed();  // the host drops this now
     }
@@ -87,6 +101,16 @@ private:
 };
 
 }  // namespace
+
+bool take_close_request(const GdkEvent* event) {
+    if (event->type != GDK_DELETE || !event->any.window) return false;
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(event->any.window, &widget);
+    GtkNativeWindow* native = GtkNativeWindow::of(static_cast<GtkWidget*>(widget));
+    if (!native) return false;
+    native->close();
+    return true;
+}
 
 Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::WindowPlan& plan,
                                                               shell::WindowReports& reports,

@@ -24,4 +24,9 @@ Result<std::unique_ptr<shell::NativeWindow>> open_main_window(const shell::Windo
                                                               shell::WindowReports& reports,
                                                               const WebContextSource& web_context);
 
+// The window manager's close (or a session's end) of a window opened here,
+// taken to its host whatever dialog, menu or grab is open: true when
+// `event` was one, and then GTK must not see it.
+bool take_close_request(const GdkEvent* event);
+
 }  // namespace orvel::linux_shell

@@ -16,6 +16,7 @@ constexpr const char* kBoxKey = "orvel-content-box";
 constexpr const char* kWebViewKey = "orvel-web-view";
 constexpr const char* kBarKey = "orvel-menu-bar";
 constexpr const char* kAccelKey = "orvel-menu-accelerators";
+constexpr const char* kAboutKey = "orvel-about-dialog";
 constexpr int kIconSize = 16;
 
 using shell::MenuEntry;
@@ -108,6 +109,27 @@ GtkWidget* icon_item(const MenuEntry& entry) {
     return item;
 }
 
+// Not modal, as gtk_show_about_dialog's would be: its grab would hold back
+// the window's close. One per window, gone with it.
+void show_about_dialog(GtkWindow* window, const std::string& name, const std::string& version) {
+    if (auto* open = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kAboutKey))) {
+        gtk_window_present(GTK_WINDOW(open));
+        return;
+    }
+    GtkWidget* about = gtk_about_dialog_new();
+    gtk_window_set_transient_for(GTK_WINDOW(about), window);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(about), TRUE);
+    gtk_about_dialog_set_program_name(GTK_ABOUT_DIALOG(about), name.c_str());
+    gtk_about_dialog_set_version(GTK_ABOUT_DIALOG(about), version.c_str());
+    g_object_set_data(G_OBJECT(window), kAboutKey, about);
+    g_signal_connect_object(about, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer parent) {
+                                g_object_set_data(G_OBJECT(parent), kAboutKey, nullptr);
+                            }),
+                            window, GConnectFlags{});
+    g_signal_connect(about, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_window_present(GTK_WINDOW(about));
+}
+
 WebKitWebView* web_view_of(GtkWindow* window) {
     return static_cast<WebKitWebView*>(g_object_get_data(G_OBJECT(window), kWebViewKey));
 }
@@ -167,7 +189,7 @@ GtkWidget* predefined_item(const MenuEntry& entry, const Build& b) {
             case PredefinedItem::Quit: action = host->quit; break;
             default:
                 action = [window, name = host->product_name, version = host->product_version] {
-                    gtk_show_about_dialog(window, "program-name", name.c_str(), "version", version.c_str(), nullptr);
+                    show_about_dialog(window, name, version);
                 };
         }
     }

@@ -119,7 +119,9 @@ GtkWidget* open_permission_dialog(WebKitViewPort& port, const shell::PermissionP
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(port.view()));
     GtkWindow* parent = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
     const std::string device(shell::device_name(prompt.permission));
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+    // Not modal: GTK drops a close of the window while a modal dialog holds
+    // the grab. The session keeps it to one prompt at a time.
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT,
                                                GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow the %s?",
                                                device.c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", prompt.question.c_str());

@@ -10,8 +10,8 @@ namespace orvel::linux_shell {
 // Once per web view, before it loads anything.
 void connect_permission_signals(WebKitViewPort& port, WebKitWebContext* context);
 
-// A modal question on the view's window, Deny by default; its answer goes to
-// the session. Returns the dialog, which destroys itself once answered.
+// A question on the view's window (not modal, so the window still closes),
+// Deny by default; its answer goes to the session. Returns the dialog, which destroys itself once answered.
 GtkWidget* open_permission_dialog(WebKitViewPort& port, const shell::PermissionPrompt& prompt);
 
 }  // namespace orvel::linux_shell

@@ -1,6 +1,7 @@
 #include "runtime_keys_linux.h"
 
 #include "find_bar.h"
+#include "print_dialog.h"
 #include "shell/runtime_keys.h"
 
 namespace orvel::linux_shell {
@@ -27,14 +28,7 @@ KeyPress::Key key_of(guint keyval) {
 
 void print_page(WebKitWebView* view) {
     WebKitPrintOperation* print = webkit_print_operation_new(view);
-    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    // The dialog is modal; printing itself goes on after it closes, holding
-    // the operation until it has finished or failed.
-    if (webkit_print_operation_run_dialog(print, GTK_IS_WINDOW(window) ? GTK_WINDOW(window) : nullptr) ==
-        WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-        g_signal_connect(print, "finished", G_CALLBACK(g_object_unref), nullptr);
-        return;
-    }
+    open_print_dialog(view, print);
     g_object_unref(print);
 }
 

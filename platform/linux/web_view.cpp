@@ -1,8 +1,10 @@
 #include "web_view.h"
 
 #include "dev_ca_trust.h"
+#include "file_chooser_dialog.h"
 #include "page_compat_linux.h"
 #include "permissions_linux.h"
+#include "print_dialog.h"
 #include "web_view_parts.h"
 #include "web_view_settings.h"
 #include "web_view_signals.h"
@@ -30,6 +32,8 @@ Result<WebKitWebView*> create_web_view(const shell::WindowPlan& plan, shell::Win
     prepare_dev_ca(context, port->session().chat_host());
     connect_session_signals(*port);
     connect_permission_signals(*port, context);
+    print_without_nested_loop(view);
+    choose_files_without_grab(view);
     add_page_compat_script(content);
     auto installed = install_page_bridge(*port, content, plan.init_scripts);
     g_object_unref(content);

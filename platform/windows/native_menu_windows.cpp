@@ -1,6 +1,9 @@
 #include "native_menu_windows.h"
 
+#include <commctrl.h>
+
 #include "bridge/menu/accelerator.h"
+#include "closable_owner.h"
 #include "dib_format.h"
 #include "wide_text.h"
 
@@ -94,7 +97,18 @@ std::function<void()> predefined_action(PredefinedItem item, HWND window, const 
         default:
             return [window, text = to_wide(host.product_name + " " + host.product_version),
                     title = to_wide(host.about_title)] {
-                MessageBoxW(window, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+                // A message box would leave the window disabled, and
+                // so not closable, until it is answered.
+                TASKDIALOGCONFIG config{};
+                config.cbSize = sizeof(config);
+                config.hwndParent = window;
+                config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+                config.dwCommonButtons = TDCBF_OK_BUTTON;
+                config.pszWindowTitle = title.c_str();
+                config.pszMainIcon = TD_INFORMATION_ICON;
+                config.pszContent = text.c_str();
+                config.pfCallback = keep_owner_closable;
+                TaskDialogIndirect(&config, nullptr, nullptr, nullptr);
             };
     }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "closable_owner.h"
 #include "wide_text.h"
 
 namespace orvel::win {
@@ -29,6 +30,8 @@ bool ask_permission(HWND owner, const shell::PermissionPrompt& prompt) {
     config.cButtons = static_cast<UINT>(std::size(buttons));
     config.pButtons = buttons;
     config.nDefaultButton = kDeny;
+    // The window stays closable meanwhile; closing it ends the dialog.
+    config.pfCallback = keep_owner_closable;
     int pressed = 0;
     // A dialog that cannot be shown, or one closed without a button
     // (IDCANCEL), is a denial.

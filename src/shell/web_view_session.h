@@ -63,8 +63,9 @@ public:
     // `port`, and tells connection_checked(). A new check replaces one still
     // running, whose answer then never comes.
     virtual void check_connection(const std::string& host, std::uint16_t port) = 0;
-    // Shows a modal question on the window, Deny by default, without
-    // waiting for it; the answer goes to permission_prompt_answered().
+    // Shows a question over the window, Deny by default, without waiting
+    // for it and without holding back the window's close; the answer goes
+    // to permission_prompt_answered().
     virtual void show_permission_prompt(const PermissionPrompt& prompt) = 0;
 
     virtual WindowQueries& window() = 0;

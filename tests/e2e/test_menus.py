@@ -5,7 +5,6 @@ bar going when the next document commits.
 
 Needs the dev/test build (preset linux-dev), which embeds tests/e2e/pages."""
 
-import re
 import unittest
 
 from e2e_session import ClientTest, Session
@@ -13,17 +12,6 @@ from x11_session import wait_until
 
 SESSION = Session()
 setUpModule, tearDownModule = SESSION.start, SESSION.stop
-
-
-def mapped_override_windows():
-    """Mapped override-redirect windows on the display: GTK's menus."""
-    tree = SESSION.display.run("xwininfo", "-root", "-children")
-    found = []
-    for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
-        attributes = SESSION.display.run("xwininfo", "-id", window)
-        if "Map State: IsViewable" in attributes and "Override Redirect State: yes" in attributes:
-            found.append(window)
-    return found
 
 
 class MenuTest(ClientTest):
@@ -55,8 +43,8 @@ class MenuTest(ClientTest):
 
         # A real click on the bar's first entry opens "File" as a menu window;
         # the keyboard then chooses its first item.
-        before = set(mapped_override_windows())
-        opened = lambda: set(mapped_override_windows()) - before
+        before = set(self.display.override_windows())
+        opened = lambda: set(self.display.override_windows()) - before
         self.display.click(self.client.window, 15, ready["position"]["value"]["y"] // 2)
         wait_until(opened, 30, "the File menu to open")
         self.display.run("xdotool", "key", "Down", "Return")

@@ -79,6 +79,16 @@ class VirtualDisplay:
         """Mapped top-level windows of a process (X window ids)."""
         return [int(w) for w in self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
 
+    def override_windows(self):
+        """Mapped override-redirect windows on the display: GTK's menus."""
+        tree = self.run("xwininfo", "-root", "-children")
+        found = []
+        for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+            attributes = self.run("xwininfo", "-id", window)
+            if "Map State: IsViewable" in attributes and "Override Redirect State: yes" in attributes:
+                found.append(window)
+        return found
+
     def property(self, window, name):
         return self.run("xprop", "-id", str(window), name)
 

@@ -28,7 +28,7 @@ ACTIONS = {"set-title", "window-open", "blank-link", "ping", "close", "fetch-loc
            "enter-local-page-other-form", "fetch-local-other-forms", "open-local-drop-listener", "arm-callbacks",
            "download", "download-burst", "open-menu-page", "open-soak-page", "incoming-message", "ask-microphone",
            "ask-camera", "frame-asks", "ask-notification", "ask-notification-now", "query-permissions",
-           "notification-burst"}
+           "notification-burst", "print", "file-input", "open-about-page"}
 
 # A frame of another origin that asks for the devices and to notify, and
 # reports what it got.

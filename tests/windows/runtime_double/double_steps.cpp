@@ -41,6 +41,9 @@
 //   new-window <address>      a page asking for a new window
 //   page-close                the page calling window.close()
 //   user-close                the user closing the top-level window
+//   window-enabled            records whether the top-level window takes the
+//                             user's input (and so its close), and whether a
+//                             permission prompt is open
 //   and the menu steps of double_menu_steps.cpp
 #include <windows.h>
 
@@ -308,6 +311,9 @@ void run_step(const std::vector<std::wstring>& step) {
             run_next_step();
         });
         return;
+    } else if (kind == L"window-enabled") {
+        record("window-enabled", "enabled=" + std::to_string(IsWindowEnabled(s.top_level_window) != 0) +
+                                     " prompt-open=" + std::to_string(FindWindowW(nullptr, L"Permission request") != nullptr));
     } else if (kind == L"user-close") {
         record("step", std::string_view("user-close"));
         PostMessageW(s.top_level_window, WM_CLOSE, 0, 0);
