@@ -1,8 +1,10 @@
 #include "save_dialog_queue.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -42,8 +44,8 @@ SaveDialogQueue& SaveDialogQueue::of(GtkWindow* window) {
 void SaveDialogQueue::ask(WebKitDownload* download, std::string_view suggested) {
     g_object_ref(download);
     if (!queue_.add(download, suggested)) {
-        std::fprintf(stderr, "orvel: download cancelled: %zu others already wait for the save dialog\n",
-                     queue_.waiting());
+        write_note("download cancelled: " + std::to_string(queue_.waiting()) +
+                   " others already wait for the save dialog");
         drop(download);
         return;
     }

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <future>
 #include <string>
 
 #include "shell/sandbox_folders.h"
+#include "stderr_note.h"
 
 namespace orvel::linux_shell {
 namespace {
@@ -84,7 +84,7 @@ void sandbox_web_processes(WebKitWebContext* context) {
     std::string bubblewrap = probe().get();
     if (problem.empty()) problem = bubblewrap;
     if (!problem.empty()) {
-        std::fprintf(stderr, "orvel: the renderer runs without its sandbox: %s\n", problem.c_str());
+        write_note("the renderer runs without its sandbox: " + problem);
         return;
     }
     // No paths are added: every file the client's features touch (downloads,
