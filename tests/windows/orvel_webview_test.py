@@ -616,6 +616,33 @@ class Minimise(unittest.TestCase):
         self.assertEqual(done.values("webview.MemoryUsageTargetLevel"), ["1", "0", "1", "0"])
 
 
+class Notifications(unittest.TestCase):
+    """Where the runtime has ICoreWebView2_24 the shell handles
+    NotificationReceived: it shows the notification in its tray balloon,
+    reports shown, clicked and closed (a new one replaces the one shown), and
+    a click on the balloon restores and raises the window. An older runtime
+    shows its own."""
+
+    def test_a_click_on_the_shells_notification_raises_the_window_and_reaches_the_page(self):
+        done = run(steps=[("notification", "Anna", "Hello"), ("minimise",),
+                          ("notification", "Ben", "Are you there?"), ("notification-click",),
+                          ("window-state",), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("notification"), ["Anna handled=1", "Ben handled=1"])
+        self.assertEqual(done.values("notification.ReportShown"), ["Anna", "Ben"])
+        self.assertEqual(done.values("notification.ReportClicked"), ["Ben"])
+        self.assertEqual(done.values("notification.ReportClosed"), ["Anna", "Ben"])
+        self.assertEqual(done.values("notification-report-invalid-state"), [])
+        self.assertTrue(done.values("window-state")[0].startswith("iconic=0"), done.values("window-state"))
+
+    def test_an_older_runtime_shows_its_own(self):
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_WEBVIEW_1": "1"},
+                   steps=[("notification", "Anna", "Hello"), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("notification-default-ui"), ["Anna"])
+        self.assertEqual(done.values("notification.ReportShown"), [])
+
+
 class UnreachableChatService(unittest.TestCase):
     """A chat-service load that failed on the network shows the shell's
     offline page (a string document) and is loaded again only once a
