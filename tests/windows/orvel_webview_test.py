@@ -109,8 +109,8 @@ class WebViewCreation(unittest.TestCase):
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
                          ["close-requested", "content-loading", "download-starting", "frame-navigation-starting",
-                          "navigation-completed", "navigation-starting", "new-window", "permission-requested",
-                          "process-failed", "resource-requested", "web-message"])
+                          "navigation-completed", "navigation-starting", "new-window", "notification-received",
+                          "permission-requested", "process-failed", "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
