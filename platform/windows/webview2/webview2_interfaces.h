@@ -623,10 +623,18 @@ struct ICoreWebView2Deferral : Extends<Unknown, ICoreWebView2DeferralTable> {
 // what became of it: ReportClicked and ReportClosed fail with
 // ERROR_INVALID_STATE until ReportShown was called.
 struct ICoreWebView2Notification;
+// The page's own notification.close(); the host reports nothing then.
+struct ICoreWebView2NotificationCloseRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NotificationCloseRequestedEventHandler, ICoreWebView2Notification*,
+                                   Unknown*>> {
+    static constexpr IID iid = {0x47C32D23, 0x1E94, 0x4733, {0x85, 0xF1, 0xD9, 0xBF, 0x4A, 0xCD, 0x09, 0x74}};
+};
 struct ICoreWebView2NotificationTable {
-    UnknownSlots unknown;                                               // 0-2
-    Unused add_CloseRequested;                                          // 3
-    Unused remove_CloseRequested;                                       // 4
+    UnknownSlots unknown;  // 0-2
+    HRESULT(STDMETHODCALLTYPE* add_CloseRequested)(ICoreWebView2Notification*,
+                                                  ICoreWebView2NotificationCloseRequestedEventHandler*,
+                                                  EventRegistrationToken*);                  // 3
+    HRESULT(STDMETHODCALLTYPE* remove_CloseRequested)(ICoreWebView2Notification*, EventRegistrationToken);  // 4
     HRESULT(STDMETHODCALLTYPE* ReportShown)(ICoreWebView2Notification*);    // 5
     HRESULT(STDMETHODCALLTYPE* ReportClicked)(ICoreWebView2Notification*);  // 6
     HRESULT(STDMETHODCALLTYPE* ReportClosed)(ICoreWebView2Notification*);   // 7

@@ -77,17 +77,33 @@ void WebViewNotifications::received(ICoreWebView2NotificationReceivedEventArgs* 
     }
     trace_step(L"put_Handled (notification)", args->table()->put_Handled(args, TRUE));
     report(notification.get(), &ICoreWebView2NotificationTable::ReportShown, L"ReportShown");
+    auto closed = com::callback<ICoreWebView2NotificationCloseRequestedEventHandler>(
+        [this, alive = alive_](ICoreWebView2Notification* sender, Unknown*) {
+            if (*alive && shown_ && shown_.get() == sender) {
+                take_shown();
+                balloon_->hide();
+            }
+            return S_OK;
+        });
+    close_added_ = SUCCEEDED(notification->table()->add_CloseRequested(notification.get(), closed.get(), &close_token_));
     shown_ = std::move(notification);
+}
+
+com::Ref<ICoreWebView2Notification> WebViewNotifications::take_shown() {
+    auto shown = std::exchange(shown_, {});
+    if (shown && std::exchange(close_added_, false))
+        shown->table()->remove_CloseRequested(shown.get(), close_token_);
+    return shown;
 }
 
 void WebViewNotifications::close_shown() {
     if (balloon_) balloon_->hide();
-    if (auto shown = std::exchange(shown_, {}))
+    if (auto shown = take_shown())
         report(shown.get(), &ICoreWebView2NotificationTable::ReportClosed, L"ReportClosed");
 }
 
 void WebViewNotifications::balloon_ended(TrayBalloon::Outcome outcome) {
-    auto shown = std::exchange(shown_, {});
+    auto shown = take_shown();
     if (!shown) return;
     if (outcome == TrayBalloon::Outcome::clicked) {
         if (IsIconic(window_)) ShowWindow(window_, SW_RESTORE);

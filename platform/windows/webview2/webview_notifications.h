@@ -2,7 +2,8 @@
 // ICoreWebView2_24: NotificationReceived is Handled, the notification goes
 // to the tray balloon (title, body, the app's name and icon) and the page
 // hears shown, clicked and closed through the runtime's notification
-// object. A click restores and raises the window. Ones the session's bound
+// object. A click restores and raises the window; the page's own close()
+// takes the balloon down. Ones the session's bound
 // drops are still Handled, and closed at once. Older runtimes show their
 // own notifications.
 #pragma once
@@ -32,6 +33,8 @@ private:
     void received(ICoreWebView2NotificationReceivedEventArgs* args);
     void balloon_ended(TrayBalloon::Outcome outcome);
     void close_shown();
+    // The one shown, no longer followed for the page's close().
+    com::Ref<ICoreWebView2Notification> take_shown();
 
     com::Ref<ICoreWebView2_24> webview_;
     HWND window_;
@@ -40,6 +43,8 @@ private:
     bool added_ = false;
     std::optional<TrayBalloon> balloon_;
     com::Ref<ICoreWebView2Notification> shown_;  // the one the balloon shows
+    EventRegistrationToken close_token_{};
+    bool close_added_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

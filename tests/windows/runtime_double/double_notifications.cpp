@@ -2,7 +2,8 @@
 // runtime reads Handled when the handler returns and shows its own UI when
 // it is FALSE; ReportShown fails unless Handled was set, ReportClicked and
 // ReportClosed unless ReportShown came first, each with
-// HRESULT_FROM_WIN32(ERROR_INVALID_STATE).
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE). The page's own close() raises
+// CloseRequested, after which the host need report nothing.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -19,6 +20,8 @@ public:
     Notification(std::wstring title, std::wstring body) : title_(std::move(title)), body_(std::move(body)) {
         static const ICoreWebView2NotificationTable table = with_traps(ICoreWebView2NotificationTable{
             .unknown = kUnknown,
+            .add_CloseRequested = add_close,
+            .remove_CloseRequested = remove_close,
             .ReportShown = report_shown,
             .ReportClicked = report_clicked,
             .ReportClosed = report_closed,
@@ -28,7 +31,25 @@ public:
     }
     BOOL handled = FALSE;
 
+    void close_by_page() {
+        record("notification-closed-by-page", title_);
+        if (auto handler = close_handler_)
+            handler->table()->Invoke(handler.get(), this, nullptr);
+    }
+
 private:
+    static HRESULT STDMETHODCALLTYPE add_close(ICoreWebView2Notification* n,
+                                               ICoreWebView2NotificationCloseRequestedEventHandler* handler,
+                                               EventRegistrationToken* token) {
+        self(n)->close_handler_ = com::Ref<ICoreWebView2NotificationCloseRequestedEventHandler>::retain(handler);
+        token->value = 1;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE remove_close(ICoreWebView2Notification* n, EventRegistrationToken) {
+        self(n)->close_handler_.reset();
+        return S_OK;
+    }
+
     // The page hears "show", "click" or "close".
     HRESULT report(const char* what, bool allowed) {
         if (!allowed) {
@@ -61,7 +82,10 @@ private:
 
     std::wstring title_, body_;
     bool shown_ = false;
+    com::Ref<ICoreWebView2NotificationCloseRequestedEventHandler> close_handler_;
 };
+
+com::Ref<ICoreWebView2Notification> last_notification;
 
 class NotificationArgs final : public DoubleObject<NotificationArgs, ICoreWebView2NotificationReceivedEventArgs> {
 public:
@@ -96,11 +120,16 @@ void receive_notification(const std::wstring& title, const std::wstring& body) {
     record("step", "notification " + utf8(title));
     auto* raw = new Notification(title, body);
     auto notification = owned<ICoreWebView2Notification>(raw);
+    last_notification = notification;
     auto args = owned<ICoreWebView2NotificationReceivedEventArgs>(new NotificationArgs(raw));
     if (auto handler = s.notification_received)
         handler->table()->Invoke(handler.get(), s.webview.get(), args.get());
     record("notification", utf8(title) + " handled=" + std::to_string(raw->handled != FALSE));
     if (!raw->handled) record("notification-default-ui", title);
+}
+
+void close_notification_by_page() {
+    if (last_notification) static_cast<Notification*>(last_notification.get())->close_by_page();
 }
 
 // What Explorer does when the user clicks the balloon: the icon's callback

@@ -133,6 +133,8 @@ void start_download(const std::wstring& name);
 void receive_notification(const std::wstring& title, const std::wstring& body);
 // The user clicks the balloon shown last, as the shell reports it.
 void click_notification();
+// The page calls close() on the notification received last.
+void close_notification_by_page();
 
 // Raises ProcessFailed of `kind` to `handler` (the one registered when the
 // process failed), with `failed_view` as the sender.
