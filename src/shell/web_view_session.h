@@ -190,8 +190,8 @@ public:
     // The page shown asks to show a desktop notification: false when its
     // origin has shown too many just now, and it is dropped (one rate-limited
     // note says so). Toolkits that show notifications themselves call this
-    // first (WebKitGTK's show-notification; on WebView2 the runtime shows
-    // them itself until NotificationReceived is handled).
+    // first (WebKitGTK's show-notification, WebView2's NotificationReceived
+    // where the runtime has ICoreWebView2_24).
     bool notification_may_show();
 
     // A page message, with the address of the document that sent it when

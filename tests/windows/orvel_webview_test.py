@@ -109,8 +109,8 @@ class WebViewCreation(unittest.TestCase):
     def test_no_document_title_handler(self):
         self.assertEqual(sorted(self.run_.values("handler")),
                          ["close-requested", "content-loading", "download-starting", "frame-navigation-starting",
-                          "navigation-completed", "navigation-starting", "new-window", "permission-requested",
-                          "process-failed", "resource-requested", "web-message"])
+                          "navigation-completed", "navigation-starting", "new-window", "notification-received",
+                          "permission-requested", "process-failed", "resource-requested", "web-message"])
 
     def test_the_shells_own_navigation_goes_ahead(self):
         self.assertEqual(self.run_.values("navigation-committed"), ["https://chat.orvel.com/chat"])
@@ -614,6 +614,39 @@ class Minimise(unittest.TestCase):
         self.assertEqual(done.exit_code, 0, done.stderr)
         self.assertEqual(done.values("controller.IsVisible"), ["1", "0", "1", "0", "1"])
         self.assertEqual(done.values("webview.MemoryUsageTargetLevel"), ["1", "0", "1", "0"])
+
+
+class Notifications(unittest.TestCase):
+    """Where the runtime has ICoreWebView2_24 the shell handles
+    NotificationReceived: it shows the notification in its tray balloon,
+    reports shown, clicked and closed (a new one replaces the one shown), the
+    page's own close() takes the balloon down, and a click on the balloon
+    restores and raises the window. An older runtime shows its own."""
+
+    def test_a_click_on_the_shells_notification_raises_the_window_and_reaches_the_page(self):
+        # Ben replaces Anna; the page closes Ben itself, so a click finds no
+        # balloon; Cara's click raises the window.
+        done = run(steps=[("notification", "Anna", "Hello"), ("minimise",),
+                          ("notification", "Ben", "Are you there?"), ("notification-close",),
+                          ("notification-click",), ("window-state",),
+                          ("notification", "Cara", ""), ("notification-click",), ("window-state",),
+                          ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("notification"), ["Anna handled=1", "Ben handled=1", "Cara handled=1"])
+        self.assertEqual(done.values("notification.ReportShown"), ["Anna", "Ben", "Cara"])
+        self.assertEqual(done.values("notification.ReportClicked"), ["Cara"])
+        self.assertEqual(done.values("notification.ReportClosed"), ["Anna", "Cara"])
+        self.assertEqual(done.values("notification-report-invalid-state"), [])
+        [still_minimised, raised] = done.values("window-state")
+        self.assertTrue(still_minimised.startswith("iconic=1"), still_minimised)
+        self.assertTrue(raised.startswith("iconic=0"), raised)
+
+    def test_an_older_runtime_shows_its_own(self):
+        done = run(extra_env={"ORVEL_RUNTIME_DOUBLE_WEBVIEW_1": "1"},
+                   steps=[("notification", "Anna", "Hello"), ("user-close",)])
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("notification-default-ui"), ["Anna"])
+        self.assertEqual(done.values("notification.ReportShown"), [])
 
 
 class UnreachableChatService(unittest.TestCase):

@@ -139,6 +139,7 @@ void WebViewAdapter::remove_handlers() {
         events->remove_all(webview_.get());
     visibility_.reset();
     downloads_.reset();
+    notifications_.reset();
 }
 
 void WebViewAdapter::close_web_view() {

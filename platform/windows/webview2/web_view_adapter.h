@@ -11,6 +11,7 @@
 //   web_view_drops.cpp             files dropped from outside
 //   webview_downloads.cpp          downloads, each saved where the user chooses
 //   webview_visibility.cpp         hidden while the window is minimised
+//   webview_notifications.cpp      notifications shown by the shell, a click raising the window
 //   webview_profile_permissions.cpp  what the chat holds before it asks
 // Created on the UI thread; every callback runs there too.
 #pragma once
@@ -39,6 +40,7 @@
 #include "webview2_loader.h"
 #include "webview_downloads.h"
 #include "webview_events.h"
+#include "webview_notifications.h"
 #include "webview_visibility.h"
 #include "win32_window_queries.h"
 
@@ -159,6 +161,7 @@ private:
     WebViewEvents navigation_events_, request_events_, permission_events_, process_events_;
     std::optional<WebViewVisibility> visibility_;  // of controller_
     std::unique_ptr<WebViewDownloads> downloads_;   // of webview_
+    std::unique_ptr<WebViewNotifications> notifications_;  // of webview_
     IDropTarget* drop_target_ = nullptr;  // ours, registered on the child window
     HRESULT controller_code_ = S_OK;      // how the last controller creation failed
     // The top-level navigation let through last, and its address, so that

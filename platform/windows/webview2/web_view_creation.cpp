@@ -247,6 +247,8 @@ Result<void> WebViewAdapter::add_handlers() {
     visibility_.emplace(controller_.get(), webview_.get());
     downloads_ = std::make_unique<WebViewDownloads>(webview_.get(), parent_,
                                                     [this](std::function<void()> task) { return run_later(std::move(task)); });
+    notifications_ = std::make_unique<WebViewNotifications>(webview_.get(), parent_,
+                                                            [this] { return session_->notification_may_show(); });
     return {};
 }
 

@@ -105,6 +105,7 @@ struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2DownloadStartingEventArgs;
+struct ICoreWebView2NotificationReceivedEventArgs;
 
 // ---- Completion and event handlers (implemented by this program) ----------
 
@@ -193,6 +194,12 @@ struct ICoreWebView2DownloadStartingEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
                                    ICoreWebView2DownloadStartingEventArgs*>> {
     static constexpr IID iid = {0xEFEDC989, 0xC396, 0x41CA, {0x83, 0xF7, 0x07, 0xF8, 0x45, 0xA5, 0x57, 0x24}};
+};
+
+struct ICoreWebView2NotificationReceivedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NotificationReceivedEventHandler, ICoreWebView2*,
+                                   ICoreWebView2NotificationReceivedEventArgs*>> {
+    static constexpr IID iid = {0x89C5D598, 0x8788, 0x423B, {0xBE, 0x97, 0xE6, 0xE0, 0x1C, 0x0F, 0x9E, 0xE3}};
 };
 
 // ---- Environment options (implemented by this program) ----------------------
@@ -393,7 +400,7 @@ struct ICoreWebView2_19 : Extends<ICoreWebView2_13, ICoreWebView2_19Table> {
     static constexpr IID iid = {0x6921F954, 0x79B0, 0x437F, {0xA9, 0x97, 0xC8, 0x58, 0x11, 0x89, 0x7C, 0x68}};
 };
 
-// The newest web view interface we use: its request filter also covers
+// Its request filter also covers
 // requests from service and shared workers and from every frame.
 struct ICoreWebView2_22;
 struct ICoreWebView2_22Table {
@@ -406,6 +413,20 @@ struct ICoreWebView2_22Table {
 };
 struct ICoreWebView2_22 : Extends<ICoreWebView2_19, ICoreWebView2_22Table> {
     static constexpr IID iid = {0xDB75DFC7, 0xA857, 0x4632, {0xA3, 0x98, 0x69, 0x69, 0xDD, 0xE2, 0x6C, 0x0A}};
+};
+
+// NotificationReceived (SDK 1.0.2739.15): a page's non-persistent
+// notification, which the runtime shows itself unless a handler sets Handled.
+struct ICoreWebView2_24;
+struct ICoreWebView2_24Table {
+    ICoreWebView2_22Table webview_22;                // 0-124
+    Unused PostWebMessageAsJsonWithAdditionalObjects;  // 125
+    HRESULT(STDMETHODCALLTYPE* add_NotificationReceived)(ICoreWebView2_24*, ICoreWebView2NotificationReceivedEventHandler*,
+                                                        EventRegistrationToken*);             // 126
+    HRESULT(STDMETHODCALLTYPE* remove_NotificationReceived)(ICoreWebView2_24*, EventRegistrationToken);  // 127
+};
+struct ICoreWebView2_24 : Extends<ICoreWebView2_22, ICoreWebView2_24Table> {
+    static constexpr IID iid = {0x39A7AD55, 0x4287, 0x5CC1, {0x88, 0xA1, 0xC6, 0xF4, 0x58, 0x59, 0x38, 0x24}};
 };
 
 // ---- Settings: the base interface and the extensions we set values on --------
@@ -596,6 +617,49 @@ struct ICoreWebView2DeferralTable {
 };
 struct ICoreWebView2Deferral : Extends<Unknown, ICoreWebView2DeferralTable> {
     static constexpr IID iid = {0xC10E7F7B, 0xB585, 0x46F0, {0xA6, 0x23, 0x8B, 0xEF, 0xBF, 0x3E, 0x4E, 0xE0}};
+};
+
+// A page's notification. With Handled set, the host shows it and reports
+// what became of it: ReportClicked and ReportClosed fail with
+// ERROR_INVALID_STATE until ReportShown was called.
+struct ICoreWebView2Notification;
+// The page's own notification.close(); the host reports nothing then.
+struct ICoreWebView2NotificationCloseRequestedEventHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2NotificationCloseRequestedEventHandler, ICoreWebView2Notification*,
+                                   Unknown*>> {
+    static constexpr IID iid = {0x47C32D23, 0x1E94, 0x4733, {0x85, 0xF1, 0xD9, 0xBF, 0x4A, 0xCD, 0x09, 0x74}};
+};
+struct ICoreWebView2NotificationTable {
+    UnknownSlots unknown;  // 0-2
+    HRESULT(STDMETHODCALLTYPE* add_CloseRequested)(ICoreWebView2Notification*,
+                                                  ICoreWebView2NotificationCloseRequestedEventHandler*,
+                                                  EventRegistrationToken*);                  // 3
+    HRESULT(STDMETHODCALLTYPE* remove_CloseRequested)(ICoreWebView2Notification*, EventRegistrationToken);  // 4
+    HRESULT(STDMETHODCALLTYPE* ReportShown)(ICoreWebView2Notification*);    // 5
+    HRESULT(STDMETHODCALLTYPE* ReportClicked)(ICoreWebView2Notification*);  // 6
+    HRESULT(STDMETHODCALLTYPE* ReportClosed)(ICoreWebView2Notification*);   // 7
+    HRESULT(STDMETHODCALLTYPE* get_Body)(ICoreWebView2Notification*, LPWSTR*);  // 8
+    Unused get_Direction;                                               // 9
+    Unused get_Language;                                                // 10
+    Unused get_Tag;                                                     // 11
+    Unused get_IconUri;                                                 // 12
+    HRESULT(STDMETHODCALLTYPE* get_Title)(ICoreWebView2Notification*, LPWSTR*);  // 13
+};
+struct ICoreWebView2Notification : Extends<Unknown, ICoreWebView2NotificationTable> {
+    static constexpr IID iid = {0xB7434D98, 0x6BC8, 0x419D, {0x9D, 0xA5, 0xFB, 0x5A, 0x96, 0xD4, 0xDA, 0xCD}};
+};
+
+// Handled is read when the handler returns (or at the deferral's Complete).
+struct ICoreWebView2NotificationReceivedEventArgsTable {
+    UnknownSlots unknown;   // 0-2
+    Unused get_SenderOrigin;  // 3
+    HRESULT(STDMETHODCALLTYPE* get_Notification)(ICoreWebView2NotificationReceivedEventArgs*,
+                                                ICoreWebView2Notification**);       // 4
+    Unused get_Handled;                                                                 // 5
+    HRESULT(STDMETHODCALLTYPE* put_Handled)(ICoreWebView2NotificationReceivedEventArgs*, BOOL);  // 6
+};
+struct ICoreWebView2NotificationReceivedEventArgs : Extends<Unknown, ICoreWebView2NotificationReceivedEventArgsTable> {
+    static constexpr IID iid = {0x1512DD5B, 0x5514, 0x4F85, {0x88, 0x6E, 0x21, 0xC3, 0xA4, 0xC9, 0xCF, 0xE6}};
 };
 
 // ResultFilePath starts as the runtime's default path (its Downloads folder

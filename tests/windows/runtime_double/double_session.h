@@ -59,6 +59,7 @@ struct Session {
     std::map<std::string, INT64> tokens;  // of the handlers registered now, by event
     bool allow_external_drop = true;  // the documented default
     com::Ref<ICoreWebView2DownloadStartingEventHandler> download_starting;
+    com::Ref<ICoreWebView2NotificationReceivedEventHandler> notification_received;
     // The profile's permission states, by kind and origin: set through
     // ICoreWebView2Profile4, or by a request's answer that SavesInProfile.
     std::map<std::pair<int, std::wstring>, COREWEBVIEW2_PERMISSION_STATE> profile_permissions;
@@ -126,6 +127,14 @@ void check_permission(COREWEBVIEW2_PERMISSION_KIND kind);
 // A download the page starts, suggesting `name`: DownloadStarting, held
 // until the handler returns or its deferral completes.
 void start_download(const std::wstring& name);
+
+// A page's notification: NotificationReceived, then the runtime's own UI
+// unless the handler set Handled. The reports the client makes are logged.
+void receive_notification(const std::wstring& title, const std::wstring& body);
+// The user clicks the balloon shown last, as the shell reports it.
+void click_notification();
+// The page calls close() on the notification received last.
+void close_notification_by_page();
 
 // Raises ProcessFailed of `kind` to `handler` (the one registered when the
 // process failed), with `failed_view` as the sender.

@@ -260,6 +260,15 @@ void run_step(const std::vector<std::wstring>& step) {
         check_permission(std::stoi(argument));
     } else if (kind == L"download") {
         start_download(argument);
+    } else if (kind == L"notification") {
+        receive_notification(argument, step.size() > 2 ? step[2] : L"");
+    } else if (kind == L"notification-click") {
+        click_notification();
+    } else if (kind == L"notification-close") {
+        close_notification_by_page();
+    } else if (kind == L"window-state") {
+        record("window-state", "iconic=" + std::to_string(IsIconic(s.top_level_window) != 0) + " foreground=" +
+                                   std::to_string(GetForegroundWindow() == s.top_level_window));
     } else if (kind == L"await-downloads") {
         if (s.downloads_decided < std::stoi(argument)) {
             s.steps_await_downloads = std::stoi(argument);

@@ -93,7 +93,9 @@ constexpr char kNavigationStarting[] = "navigation-starting", kFrameNavigationSt
                kNavigationCompleted[] = "navigation-completed", kProcessFailed[] = "process-failed",
                kWebMessage[] = "web-message", kNewWindow[] = "new-window", kResourceRequested[] = "resource-requested",
                kCloseRequested[] = "close-requested", kPermissionRequested[] = "permission-requested",
-               kDownloadStarting[] = "download-starting";
+               kDownloadStarting[] = "download-starting", kNotificationReceived[] = "notification-received";
+using OnNotificationReceived = Registration<ICoreWebView2NotificationReceivedEventHandler,
+                                            &Session::notification_received, kNotificationReceived, ICoreWebView2_24>;
 using OnDownloadStarting = Registration<ICoreWebView2DownloadStartingEventHandler, &Session::download_starting,
                                         kDownloadStarting, ICoreWebView2_4>;
 using OnNavigationStarting =
@@ -115,13 +117,14 @@ using OnCloseRequested =
 
 // ---- The web view ---------------------------------------------------------------
 
-class WebView final : public DoubleObject<WebView, ICoreWebView2_22> {
+class WebView final : public DoubleObject<WebView, ICoreWebView2_24> {
 public:
     WebView() { vtbl = &table(); }
     // ORVEL_RUNTIME_DOUBLE_WEBVIEW_1=1 plays a runtime older than
-    // ICoreWebView2_22 (before SDK 1.0.2365.46).
+    // ICoreWebView2_22 (before SDK 1.0.2365.46), and so without _24.
     static bool answers(REFIID iid) {
-        return !(std::getenv("ORVEL_RUNTIME_DOUBLE_WEBVIEW_1") && IsEqualIID(iid, ICoreWebView2_22::iid));
+        return !(std::getenv("ORVEL_RUNTIME_DOUBLE_WEBVIEW_1") &&
+                 (IsEqualIID(iid, ICoreWebView2_22::iid) || IsEqualIID(iid, ICoreWebView2_24::iid)));
     }
 
 private:
@@ -230,8 +233,8 @@ private:
         return S_OK;
     }
     static const ICoreWebView2Table& table() {
-        static const ICoreWebView2_22Table built = with_traps(ICoreWebView2_22Table{
-            .webview_19 = {.webview_13 = {.webview_4 = {.webview = {.unknown = kUnknown,
+        static const ICoreWebView2_24Table built = with_traps(ICoreWebView2_24Table{
+            .webview_22 = {.webview_19 = {.webview_13 = {.webview_4 = {.webview = {.unknown = kUnknown,
                         .get_Settings = get_settings,
                         .get_Source = get_source,
                         .Navigate = navigate,
@@ -265,9 +268,11 @@ private:
                                          .remove_DownloadStarting = OnDownloadStarting::remove},
                                           .get_Profile = get_profile},
                            .put_MemoryUsageTargetLevel = put_memory_target},
-            .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources,
+            .AddWebResourceRequestedFilterWithRequestSourceKinds = add_filter_for_sources},
+            .add_NotificationReceived = OnNotificationReceived::add,
+            .remove_NotificationReceived = OnNotificationReceived::remove,
         });
-        return built.webview_19.webview_13.webview_4.webview;
+        return built.webview_22.webview_19.webview_13.webview_4.webview;
     }
 };
 
@@ -313,7 +318,7 @@ private:
 public:
     void close_with_web_view() {
         close_for_good<ICoreWebView2Controller4Table>();
-        if (webview_) static_cast<WebView*>(webview_.get())->close_for_good<ICoreWebView2_22Table>();
+        if (webview_) static_cast<WebView*>(webview_.get())->close_for_good<ICoreWebView2_24Table>();
     }
 private:
     static HRESULT STDMETHODCALLTYPE put_external_drop(ICoreWebView2Controller4*, BOOL allow) {
@@ -358,6 +363,7 @@ void release_handlers() {
     s.process_failed.reset();
     s.permission_requested.reset();
     s.download_starting.reset();
+    s.notification_received.reset();
     s.tokens.clear();
     s.request_filters.clear();
 }
