@@ -79,6 +79,15 @@ class ClientTest(unittest.TestCase):
         self.data_root = tempfile.mkdtemp(prefix=self.data_prefix)
         self.addCleanup(shutil.rmtree, self.data_root, True)
 
+    def make_downloads_folder(self):
+        """The user's download folder, as the desktop session names it."""
+        downloads = os.path.join(self.data_root, "Downloads")
+        os.makedirs(downloads)
+        os.makedirs(os.path.join(self.data_root, "config"), exist_ok=True)
+        with open(os.path.join(self.data_root, "config", "user-dirs.dirs"), "w") as dirs:
+            dirs.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+        return downloads
+
     def start_client(self, locale=None, wait_for_load=False, extra_env=None):
         client = Client(CLIENT, self.display, self.data_root, locale, extra_env)
         self.addCleanup(client.stop)

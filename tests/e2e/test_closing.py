@@ -25,12 +25,7 @@ class ClosingTest(ClientTest):
 
     def setUp(self):
         super().setUp()
-        # The user's download folder, as the desktop session names it.
-        self.downloads = os.path.join(self.data_root, "Downloads")
-        os.makedirs(self.downloads)
-        os.makedirs(os.path.join(self.data_root, "config"))
-        with open(os.path.join(self.data_root, "config", "user-dirs.dirs"), "w") as dirs:
-            dirs.write('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+        self.downloads = self.make_downloads_folder()
         self.client = self.start_client(wait_for_load=True)
 
     def windows(self):
