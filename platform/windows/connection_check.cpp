@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "message_window.h"
+
 namespace orvel::win {
 namespace {
 
@@ -53,16 +55,8 @@ ConnectionCheck::~ConnectionCheck() {
 
 bool ConnectionCheck::start(const std::string& host, std::uint16_t port, std::function<void(bool)> answer) {
     if (!window_) {
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof(window_class);
-        window_class.lpfnWndProc = window_proc;
-        window_class.hInstance = GetModuleHandleW(nullptr);
-        window_class.lpszClassName = kWindowClass;
-        RegisterClassExW(&window_class);
-        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        window_ = create_message_window(kWindowClass, window_proc, this);
         if (!window_) return false;
-        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     answer_ = std::move(answer);
     const UINT_PTR generation = ++generation_;
@@ -77,7 +71,7 @@ bool ConnectionCheck::start(const std::string& host, std::uint16_t port, std::fu
 }
 
 LRESULT CALLBACK ConnectionCheck::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* check = reinterpret_cast<ConnectionCheck*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* check = message_window_owner<ConnectionCheck>(window);
     if (message == kAnswerMessage && check && wparam == check->generation_ && check->answer_) {
         auto answer = std::move(check->answer_);
         check->answer_ = nullptr;

@@ -1,5 +1,6 @@
 #include "single_instance_windows.h"
 
+#include "message_window.h"
 #include "wide_text.h"
 
 namespace orvel::win {
@@ -43,23 +44,12 @@ bool SingleInstance::claim(const std::string& name, std::function<void()> activa
     }
     mutex_ = mutex;
     activate_ = std::move(activate);
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = kClass;
-    RegisterClassExW(&window_class);
-    window_ = CreateWindowExW(0, kClass, wide.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_ = create_message_window(kClass, procedure, this, wide.c_str());
     return true;
 }
 
 LRESULT CALLBACK SingleInstance::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<SingleInstance*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = message_window_owner<SingleInstance>(window);
     if (message == kActivateMessage) {
         // Answered first, so the later start ends without waiting for us.
         ReplyMessage(0);

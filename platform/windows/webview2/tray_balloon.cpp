@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "debug_trace.h"
+#include "message_window.h"
 
 namespace orvel::win::webview2 {
 namespace {
@@ -24,17 +25,7 @@ void copy_cut(wchar_t (&field)[N], const std::wstring& text) {
 
 TrayBalloon::TrayBalloon(HICON icon, std::wstring app_name, std::function<void(Outcome)> outcome)
     : icon_(icon), app_name_(std::move(app_name)), outcome_(std::move(outcome)) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW window_class{};
-    if (!GetClassInfoExW(instance, kWindowClass, &window_class)) {
-        window_class = {};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = procedure;
-        window_class.hInstance = instance;
-        window_class.lpszClassName = kWindowClass;
-        RegisterClassExW(&window_class);
-    }
-    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+    window_ = create_message_window(kWindowClass, procedure, this);
     trace_step(L"CreateWindowExW (notification window)", window_ ? S_OK : HRESULT_FROM_WIN32(GetLastError()));
 }
 
@@ -99,11 +90,7 @@ void TrayBalloon::shell_event(UINT event) {
 }
 
 LRESULT CALLBACK TrayBalloon::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TrayBalloon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = message_window_owner<TrayBalloon>(window);
     if (message == kCallbackMessage && self) {
         self->shell_event(LOWORD(lparam));
         return 0;
