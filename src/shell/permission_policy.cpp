@@ -34,6 +34,14 @@ std::vector<StandingGrant> standing_grants(const std::optional<std::string>& cha
     return {{Permission::notifications, *chat_origin}, {Permission::persistent_storage, *chat_origin}};
 }
 
+bool is_stray_saved_permission(Permission permission, std::string_view origin,
+                               const std::optional<std::string>& chat_origin) {
+    const std::optional<std::string> saved_origin = origin_of_address(origin);
+    for (const StandingGrant& grant : standing_grants(chat_origin))
+        if (grant.permission == permission && saved_origin == grant.origin) return false;
+    return true;
+}
+
 std::string_view device_name(Permission permission) {
     switch (permission) {
         case Permission::microphone: return "microphone";

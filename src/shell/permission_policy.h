@@ -51,6 +51,13 @@ struct StandingGrant {
 };
 std::vector<StandingGrant> standing_grants(const std::optional<std::string>& chat_origin);
 
+// Whether a state the engine's store kept from an earlier run (an older
+// build's saved answer, the engine's own prompt) is to be erased at start:
+// every saved state but a standing grant's, so that each request comes to
+// the shell's own rule again. `origin` is as the store spells it.
+bool is_stray_saved_permission(Permission permission, std::string_view origin,
+                               const std::optional<std::string>& chat_origin);
+
 // "microphone", "camera", "microphone and camera".
 std::string_view device_name(Permission permission);
 

@@ -184,6 +184,10 @@ public:
     // What pages hold before they ask, for engines with a store of their
     // own (WebView2's profile).
     std::vector<StandingGrant> standing_grants() const { return shell::standing_grants(chat_origin_); }
+    // Whether a state the engine's store kept from before is to be erased.
+    bool is_stray_saved_permission(Permission permission, std::string_view origin) const {
+        return shell::is_stray_saved_permission(permission, origin, chat_origin_);
+    }
     // Origins that may notify before they ask, for toolkits that keep such
     // a list (WebKitGTK's web context).
     std::vector<std::string> notifying_origins() const;

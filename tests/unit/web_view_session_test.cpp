@@ -412,6 +412,31 @@ TEST(StandingGrants, TheChatOriginMayNotifyAndKeepItsStorage) {
     EXPECT_TRUE(standing_grants(std::nullopt).empty());
 }
 
+TEST(StandingGrants, EverySavedStateButAStandingGrantIsStray) {
+    const std::optional<std::string> chat = "https://chat.orvel.com";
+    struct Case {
+        Permission permission;
+        const char* origin;
+        std::optional<std::string> chat_origin;
+        bool stray;
+    } cases[] = {
+        {Permission::notifications, "https://chat.orvel.com", chat, false},
+        {Permission::persistent_storage, "https://chat.orvel.com/", chat, false},  // the store's own spelling
+        {Permission::notifications, "https://chat.orvel.com:443", chat, false},
+        {Permission::camera, "https://chat.orvel.com", chat, true},  // asked once a run, never kept
+        {Permission::notifications, "https://chat.orvel.com:8443", chat, true},
+        {Permission::notifications, "http://chat.orvel.com", chat, true},
+        {Permission::notifications, "https://evil.example", chat, true},
+        {Permission::autoplay, "https://evil.example", chat, true},
+        {Permission::unknown, "https://chat.orvel.com", chat, true},
+        {Permission::notifications, "not an origin", chat, true},
+        {Permission::notifications, "https://chat.orvel.com", std::nullopt, true},  // a local window
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_stray_saved_permission(c.permission, c.origin, c.chat_origin), c.stray)
+            << c.origin << " permission " << static_cast<int>(c.permission);
+}
+
 TEST_F(WebViewSessionTest, DropsReachTheListeningPageThroughTheWindowEventHub) {
     WebViewSession session(*app, local_window(), port, {kLinux});
     session.document_committed("orvel://localhost/index.html");

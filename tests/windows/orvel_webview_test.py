@@ -776,6 +776,26 @@ class ProfilePermissions(unittest.TestCase):
         self.assertEqual(done.values("permission-check"), [f"kind=4 origin={chat} state=allow",
                                                            f"kind=13 origin={chat} state=allow"])
 
+    def test_states_an_earlier_run_left_in_the_profile_are_erased_but_the_grants(self):
+        chat, elsewhere = "https://chat.orvel.com", ELSEWHERE.rstrip("/")
+        # Saved by an older build or by the runtime's own prompt: another
+        # site's notifications, the chat's camera (asked once a run, never
+        # kept), autoplay, and a DENY of the chat's notifications.
+        saved = f"{NOTIFICATIONS} {ELSEWHERE} 1;{CAMERA} {chat} 1;{AUTOPLAY} {ELSEWHERE} 1;{NOTIFICATIONS} {chat}/ 2"
+        done = run(steps=[("permission-check", CAMERA), ("permission-check", NOTIFICATIONS), ("user-close",)],
+                   extra_env={"ORVEL_RUNTIME_DOUBLE_SAVED_PERMISSIONS": saved})
+        self.assertEqual(done.exit_code, 0, done.stderr)
+        self.assertEqual(done.values("profile-permissions-listed"), ["4"])
+        self.assertEqual(sorted(done.values("profile-permission")),
+                         sorted([f"kind={CAMERA} origin={chat} state=default",
+                                 f"kind={NOTIFICATIONS} origin={elsewhere} state=default",
+                                 f"kind={AUTOPLAY} origin={elsewhere} state=default",
+                                 f"kind=4 origin={chat} state=allow", f"kind=13 origin={chat} state=allow"]))
+        keys = done.keys()
+        self.assertLess(max(i for i, k in enumerate(keys) if k == "profile-permission"), keys.index("navigate"))
+        self.assertEqual(done.values("permission-check"), [f"kind={CAMERA} origin={chat} state=default",
+                                                           f"kind=4 origin={chat} state=allow"])
+
 
 class DevicePrompt(unittest.TestCase):
     """The chat page asking for a device: one task dialog at a time on the

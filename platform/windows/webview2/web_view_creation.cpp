@@ -128,7 +128,7 @@ Result<void> WebViewAdapter::build_web_view() {
         if (auto done = (this->*step)(); !done) return done.error();
         if (window_gone()) return cancelled();
     }
-    set_standing_permissions(webview_.get(), session_->standing_grants(), window_gone);
+    set_standing_permissions(webview_.get(), *session_, window_gone);
     if (window_gone()) return cancelled();
     return {};
 }

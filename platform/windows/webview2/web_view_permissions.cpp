@@ -6,6 +6,7 @@
 
 #include "debug_trace.h"
 #include "hresult_text.h"
+#include "permission_kinds.h"
 #include "web_view_adapter.h"
 #include "wide_text.h"
 
@@ -13,28 +14,6 @@ namespace orvel::win::webview2 {
 namespace {
 
 using shell::Permission;
-
-Permission permission_of(COREWEBVIEW2_PERMISSION_KIND kind) {
-    switch (kind) {
-        case COREWEBVIEW2_PERMISSION_KIND_MICROPHONE: return Permission::microphone;
-        case COREWEBVIEW2_PERMISSION_KIND_CAMERA: return Permission::camera;
-        case COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS: return Permission::notifications;
-        case COREWEBVIEW2_PERMISSION_KIND_AUTOPLAY: return Permission::autoplay;
-        case COREWEBVIEW2_PERMISSION_KIND_PERSISTENT_STORAGE: return Permission::persistent_storage;
-        case COREWEBVIEW2_PERMISSION_KIND_LOCAL_NETWORK: return Permission::local_network;
-        case COREWEBVIEW2_PERMISSION_KIND_LOOPBACK_NETWORK: return Permission::loopback_network;
-        case COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION:
-        case COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION:
-        case COREWEBVIEW2_PERMISSION_KIND_OTHER_SENSORS:
-        case COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ:
-        case COREWEBVIEW2_PERMISSION_KIND_MULTIPLE_AUTOMATIC_DOWNLOADS:
-        case COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE:
-        case COREWEBVIEW2_PERMISSION_KIND_LOCAL_FONTS:
-        case COREWEBVIEW2_PERMISSION_KIND_MIDI_SYSTEM_EXCLUSIVE_MESSAGES:
-        case COREWEBVIEW2_PERMISSION_KIND_WINDOW_MANAGEMENT: return Permission::other;
-        default: return Permission::unknown;  // newer than this shell
-    }
-}
 
 // One request until it is answered: the runtime reads the state when the
 // handler returns, or, once a deferral was taken, when it is completed.

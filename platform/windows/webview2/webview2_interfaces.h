@@ -190,6 +190,13 @@ struct ICoreWebView2SetPermissionStateCompletedHandler
     static constexpr IID iid = {0xFC77FB30, 0x9C9E, 0x4076, {0xB8, 0xC7, 0x76, 0x44, 0xA7, 0x03, 0xCA, 0x1B}};
 };
 
+struct ICoreWebView2PermissionSettingCollectionView;
+struct ICoreWebView2GetNonDefaultPermissionSettingsCompletedHandler
+    : Extends<Unknown, InvokeTable<ICoreWebView2GetNonDefaultPermissionSettingsCompletedHandler, HRESULT,
+                                   ICoreWebView2PermissionSettingCollectionView*>> {
+    static constexpr IID iid = {0x38274481, 0xA15C, 0x4563, {0x94, 0xCF, 0x99, 0x0E, 0xDC, 0x9A, 0xEB, 0x95}};
+};
+
 struct ICoreWebView2DownloadStartingEventHandler
     : Extends<Unknown, InvokeTable<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
                                    ICoreWebView2DownloadStartingEventArgs*>> {
@@ -382,10 +389,34 @@ struct ICoreWebView2Profile4Table {
     HRESULT(STDMETHODCALLTYPE* SetPermissionState)(ICoreWebView2Profile4*, COREWEBVIEW2_PERMISSION_KIND, LPCWSTR origin,
                                                   COREWEBVIEW2_PERMISSION_STATE,
                                                   ICoreWebView2SetPermissionStateCompletedHandler*);  // 15
-    Unused GetNonDefaultPermissionSettings;  // 16
+    HRESULT(STDMETHODCALLTYPE* GetNonDefaultPermissionSettings)(
+        ICoreWebView2Profile4*, ICoreWebView2GetNonDefaultPermissionSettingsCompletedHandler*);  // 16
 };
 struct ICoreWebView2Profile4 : Extends<ICoreWebView2Profile, ICoreWebView2Profile4Table> {
     static constexpr IID iid = {0x8F4AE680, 0x192E, 0x4EC8, {0x83, 0x3A, 0x21, 0xCF, 0xAD, 0xAE, 0xF6, 0x28}};
+};
+
+// One state the profile keeps, and the list of them all. The list's index
+// getter comes before its count, unlike the string collections.
+struct ICoreWebView2PermissionSetting;
+struct ICoreWebView2PermissionSettingTable {
+    UnknownSlots unknown;                                                                                     // 0-2
+    HRESULT(STDMETHODCALLTYPE* get_PermissionKind)(ICoreWebView2PermissionSetting*, COREWEBVIEW2_PERMISSION_KIND*);  // 3
+    HRESULT(STDMETHODCALLTYPE* get_PermissionOrigin)(ICoreWebView2PermissionSetting*, LPWSTR*);                // 4
+    HRESULT(STDMETHODCALLTYPE* get_PermissionState)(ICoreWebView2PermissionSetting*, COREWEBVIEW2_PERMISSION_STATE*);  // 5
+};
+struct ICoreWebView2PermissionSetting : Extends<Unknown, ICoreWebView2PermissionSettingTable> {
+    static constexpr IID iid = {0x792B6ECA, 0x5576, 0x421C, {0x91, 0x19, 0x74, 0xEB, 0xB3, 0xA4, 0xFF, 0xB3}};
+};
+struct ICoreWebView2PermissionSettingCollectionView;
+struct ICoreWebView2PermissionSettingCollectionViewTable {
+    UnknownSlots unknown;  // 0-2
+    HRESULT(STDMETHODCALLTYPE* GetValueAtIndex)(ICoreWebView2PermissionSettingCollectionView*, UINT32,
+                                                ICoreWebView2PermissionSetting**);                   // 3
+    HRESULT(STDMETHODCALLTYPE* get_Count)(ICoreWebView2PermissionSettingCollectionView*, UINT32*);  // 4
+};
+struct ICoreWebView2PermissionSettingCollectionView : Extends<Unknown, ICoreWebView2PermissionSettingCollectionViewTable> {
+    static constexpr IID iid = {0xF5596F62, 0x3DE5, 0x47B1, {0x91, 0xE8, 0xA4, 0x10, 0x4B, 0x59, 0x6B, 0x96}};
 };
 
 struct ICoreWebView2_19;

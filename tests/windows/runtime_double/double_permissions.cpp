@@ -4,7 +4,10 @@
 // when the deferral is completed. Uri is the origin of the content asking.
 #include <windows.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "double_object.h"
 #include "double_session.h"
@@ -132,24 +135,120 @@ HRESULT STDMETHODCALLTYPE PermissionArgs::get_deferral(ICoreWebView2PermissionRe
     return S_OK;
 }
 
-class Profile final : public DoubleObject<Profile, ICoreWebView2Profile4> {
+// One state the profile keeps, as the runtime lists it.
+class PermissionSetting final : public DoubleObject<PermissionSetting, ICoreWebView2PermissionSetting> {
 public:
-    Profile() {
-        static const ICoreWebView2Profile4Table table =
-            with_traps(ICoreWebView2Profile4Table{.profile = {.unknown = kUnknown}, .SetPermissionState = set_state});
+    PermissionSetting(COREWEBVIEW2_PERMISSION_KIND kind, std::wstring origin, COREWEBVIEW2_PERMISSION_STATE state)
+        : kind_(kind), origin_(std::move(origin)), state_(state) {
+        static const ICoreWebView2PermissionSettingTable table = with_traps(ICoreWebView2PermissionSettingTable{
+            .unknown = kUnknown, .get_PermissionKind = get_kind, .get_PermissionOrigin = get_origin,
+            .get_PermissionState = get_state});
         vtbl = &table;
     }
 
 private:
+    static HRESULT STDMETHODCALLTYPE get_kind(ICoreWebView2PermissionSetting* s, COREWEBVIEW2_PERMISSION_KIND* out) {
+        *out = self(s)->kind_;
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_origin(ICoreWebView2PermissionSetting* s, LPWSTR* out) {
+        *out = com::co_task_copy(self(s)->origin_);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    static HRESULT STDMETHODCALLTYPE get_state(ICoreWebView2PermissionSetting* s, COREWEBVIEW2_PERMISSION_STATE* out) {
+        *out = self(s)->state_;
+        return S_OK;
+    }
+
+    COREWEBVIEW2_PERMISSION_KIND kind_;
+    std::wstring origin_;
+    COREWEBVIEW2_PERMISSION_STATE state_;
+};
+
+// The profile's states when they were asked for: later changes are not in it.
+class PermissionSettings final
+    : public DoubleObject<PermissionSettings, ICoreWebView2PermissionSettingCollectionView> {
+public:
+    PermissionSettings() {
+        static const ICoreWebView2PermissionSettingCollectionViewTable table =
+            with_traps(ICoreWebView2PermissionSettingCollectionViewTable{
+                .unknown = kUnknown, .GetValueAtIndex = get_value, .get_Count = get_count});
+        vtbl = &table;
+        for (const auto& [key, state] : session().profile_permissions)
+            settings_.push_back(owned<ICoreWebView2PermissionSetting>(new PermissionSetting(key.first, key.second, state)));
+    }
+
+private:
+    static HRESULT STDMETHODCALLTYPE get_value(ICoreWebView2PermissionSettingCollectionView* v, UINT32 index,
+                                               ICoreWebView2PermissionSetting** out) {
+        auto& settings = self(v)->settings_;
+        if (index >= settings.size()) return E_INVALIDARG;
+        *out = com::Ref<ICoreWebView2PermissionSetting>::retain(settings[index].get()).detach();
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE get_count(ICoreWebView2PermissionSettingCollectionView* v, UINT32* out) {
+        *out = static_cast<UINT32>(self(v)->settings_.size());
+        return S_OK;
+    }
+
+    std::vector<com::Ref<ICoreWebView2PermissionSetting>> settings_;
+};
+
+// ORVEL_RUNTIME_DOUBLE_SAVED_PERMISSIONS="kind origin state;...": states an
+// earlier run left in the profile, which "persists across sessions".
+void load_saved_permissions() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    const char* saved = std::getenv("ORVEL_RUNTIME_DOUBLE_SAVED_PERMISSIONS");
+    std::istringstream entries(saved ? saved : "");
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+        std::istringstream fields(entry);
+        int kind = 0, state = 0;
+        std::string origin;
+        if (fields >> kind >> origin >> state)
+            session().profile_permissions[{kind, origin_of(std::wstring(origin.begin(), origin.end()))}] = state;
+    }
+}
+
+class Profile final : public DoubleObject<Profile, ICoreWebView2Profile4> {
+public:
+    Profile() {
+        static const ICoreWebView2Profile4Table table = with_traps(ICoreWebView2Profile4Table{
+            .profile = {.unknown = kUnknown}, .SetPermissionState = set_state,
+            .GetNonDefaultPermissionSettings = list_states});
+        vtbl = &table;
+        load_saved_permissions();
+    }
+
+private:
+    // "The origin should have a valid scheme and host ... otherwise the
+    // method fails with E_INVALIDARG. Additional URI parts like path and
+    // fragment are ignored." DEFAULT "will erase any state saved".
     static HRESULT STDMETHODCALLTYPE set_state(ICoreWebView2Profile4*, COREWEBVIEW2_PERMISSION_KIND kind, LPCWSTR origin,
                                                COREWEBVIEW2_PERMISSION_STATE state,
                                                ICoreWebView2SetPermissionStateCompletedHandler* handler) {
-        if (!origin) return E_INVALIDARG;
+        const std::wstring key = origin ? origin_of(origin) : std::wstring();
+        if (key.empty() || key.ends_with(L"://")) return E_INVALIDARG;
         record("profile-permission", "kind=" + std::to_string(kind) + " origin=" + utf8(origin) + " state=" +
                                          state_name(state));
-        session().profile_permissions[{kind, origin}] = state;
+        auto& states = session().profile_permissions;
+        if (state == COREWEBVIEW2_PERMISSION_STATE_DEFAULT)
+            states.erase({kind, key});
+        else
+            states[{kind, key}] = state;
         auto kept = com::Ref<ICoreWebView2SetPermissionStateCompletedHandler>::retain(handler);
         if (kept) post_to_ui_thread([kept] { kept->table()->Invoke(kept.get(), S_OK); });
+        return S_OK;
+    }
+    static HRESULT STDMETHODCALLTYPE list_states(ICoreWebView2Profile4*,
+                                                 ICoreWebView2GetNonDefaultPermissionSettingsCompletedHandler* handler) {
+        if (!handler) return E_POINTER;
+        record("profile-permissions-listed", std::to_string(session().profile_permissions.size()));
+        auto kept = com::Ref<ICoreWebView2GetNonDefaultPermissionSettingsCompletedHandler>::retain(handler);
+        auto view = owned<ICoreWebView2PermissionSettingCollectionView>(new PermissionSettings());
+        post_to_ui_thread([kept, view] { kept->table()->Invoke(kept.get(), S_OK, view.get()); });
         return S_OK;
     }
 };
