@@ -13,8 +13,6 @@
 namespace orvel::win::webview2 {
 namespace {
 
-using shell::Permission;
-
 // One request until it is answered: the runtime reads the state when the
 // handler returns, or, once a deferral was taken, when it is completed.
 class PendingPermission {
