@@ -13,6 +13,7 @@
 #include "web_view_adapter.h"
 #include "webview2_loader.h"
 #include "wide_text.h"
+#include "window_class.h"
 #include "window_icon.h"
 #include "window_placement.h"
 
@@ -143,7 +144,7 @@ Result<std::unique_ptr<shell::WindowLoop>> Win32WindowLoop::create() {
     window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     window_class.lpszClassName = kWindowClass;  // no class icon: each window gets its own
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!register_window_class(window_class))
         return make_error(ErrorKind::os, describe_os_error(GetLastError()));
 
     bool present = webview2::available_browser_version().ok();

@@ -7,6 +7,7 @@
 #include "hresult_text.h"
 #include "permission_dialog.h"
 #include "wide_text.h"
+#include "window_class.h"
 
 namespace orvel::win::webview2 {
 namespace {
@@ -114,16 +115,13 @@ void WebViewAdapter::post_message(std::string_view text) {
 Result<void> WebViewAdapter::create_child_window() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
-    if (!GetClassInfoExW(instance, kChildClass, &window_class)) {
-        window_class = {};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = child_procedure;
-        window_class.hInstance = instance;
-        window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        window_class.lpszClassName = kChildClass;
-        if (!RegisterClassExW(&window_class))
-            return runtime_failure("Registering the web view window class", HRESULT_FROM_WIN32(GetLastError()));
-    }
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = child_procedure;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    window_class.lpszClassName = kChildClass;
+    if (!register_window_class(window_class))
+        return runtime_failure("Registering the web view window class", HRESULT_FROM_WIN32(GetLastError()));
     RECT area = client_rect(parent_);
     child_ = CreateWindowExW(0, kChildClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right,
                              area.bottom, parent_, nullptr, instance, this);
