@@ -24,19 +24,18 @@ WebViewDownloads::WebViewDownloads(ICoreWebView2* webview, HWND owner, Later lat
         trace_step(L"ICoreWebView2_4", E_NOINTERFACE);
         return;
     }
-    auto handler = com::callback<ICoreWebView2DownloadStartingEventHandler>(
-        [this, alive = alive_](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-            if (*alive && args) starting(args);
+    events_.add<ICoreWebView2DownloadStartingEventHandler>(
+        L"add_DownloadStarting", webview_.get(), &ICoreWebView2_4Table::add_DownloadStarting,
+        &ICoreWebView2_4Table::remove_DownloadStarting,
+        [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+            if (args) starting(args);
             return S_OK;
         });
-    HRESULT added = webview_->table()->add_DownloadStarting(webview_.get(), handler.get(), &token_);
-    trace_step(L"add_DownloadStarting", added);
-    added_ = SUCCEEDED(added);
 }
 
 WebViewDownloads::~WebViewDownloads() {
     *alive_ = false;
-    if (added_) webview_->table()->remove_DownloadStarting(webview_.get(), token_);
+    events_.remove_all(webview_.get());
     cancel_all();
 }
 

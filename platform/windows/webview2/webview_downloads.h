@@ -17,6 +17,7 @@
 #include "com_base.h"
 #include "shell/download_queue.h"
 #include "webview2_interfaces.h"
+#include "webview_events.h"
 
 namespace orvel::win::webview2 {
 
@@ -51,8 +52,7 @@ private:
     com::Ref<ICoreWebView2_4> webview_;
     HWND owner_;
     Later later_;
-    EventRegistrationToken token_{};
-    bool added_ = false;
+    EventHandlers<ICoreWebView2_4> events_;
     shell::DownloadQueue<Held> queue_;
     std::optional<Held> asking_;  // the download the open dialog is about
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -41,19 +41,18 @@ WebViewNotifications::WebViewNotifications(ICoreWebView2* webview, HWND window, 
         trace_step(L"ICoreWebView2_24", E_NOINTERFACE);
         return;
     }
-    auto handler = com::callback<ICoreWebView2NotificationReceivedEventHandler>(
-        [this, alive = alive_](ICoreWebView2*, ICoreWebView2NotificationReceivedEventArgs* args) {
-            if (*alive && args) received(args);
+    events_.add<ICoreWebView2NotificationReceivedEventHandler>(
+        L"add_NotificationReceived", webview_.get(), &ICoreWebView2_24Table::add_NotificationReceived,
+        &ICoreWebView2_24Table::remove_NotificationReceived,
+        [this](ICoreWebView2*, ICoreWebView2NotificationReceivedEventArgs* args) {
+            if (args) received(args);
             return S_OK;
         });
-    HRESULT added = webview_->table()->add_NotificationReceived(webview_.get(), handler.get(), &token_);
-    trace_step(L"add_NotificationReceived", added);
-    added_ = SUCCEEDED(added);
 }
 
 WebViewNotifications::~WebViewNotifications() {
     *alive_ = false;
-    if (added_) webview_->table()->remove_NotificationReceived(webview_.get(), token_);
+    events_.remove_all(webview_.get());
     close_shown();
 }
 

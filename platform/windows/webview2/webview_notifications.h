@@ -17,6 +17,7 @@
 #include "com_base.h"
 #include "tray_balloon.h"
 #include "webview2_interfaces.h"
+#include "webview_events.h"
 
 namespace orvel::win::webview2 {
 
@@ -39,8 +40,7 @@ private:
     com::Ref<ICoreWebView2_24> webview_;
     HWND window_;
     std::function<bool()> may_show_;
-    EventRegistrationToken token_{};
-    bool added_ = false;
+    EventHandlers<ICoreWebView2_24> events_;
     std::optional<TrayBalloon> balloon_;
     com::Ref<ICoreWebView2Notification> shown_;  // the one the balloon shows
     EventRegistrationToken close_token_{};
