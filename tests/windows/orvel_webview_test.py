@@ -849,19 +849,10 @@ class DevicePrompt(unittest.TestCase):
                          [permission(MICROPHONE, chat, "deny", 1), permission(MICROPHONE, chat, "deny", 0)])
 
     def test_the_window_stays_closable_while_the_dialog_is_open(self):
-        with tempfile.TemporaryDirectory(prefix="orvel-prompt-") as scratch:
-            process, log = start_with_double(WINE, BUILD, ORVEL, Path(scratch), steps=[
-                ("permission", MICROPHONE), ("window-enabled",), ("user-close",)])
-            try:
-                _, stderr = process.communicate(timeout=60)
-            finally:
-                if process.poll() is None:
-                    process.kill()
-                    process.communicate()
-            events = read_log(log)
+        done = run(steps=[("permission", MICROPHONE), ("window-enabled",), ("user-close",)])
         # The steps after the request run in the dialog's own message loop.
-        self.assertEqual(values(events, "window-enabled"), ["enabled=1 prompt-open=1"])
-        self.assertEqual(process.returncode, 0, stderr)
+        self.assertEqual(done.values("window-enabled"), ["enabled=1 prompt-open=1"])
+        self.assertEqual(done.exit_code, 0, done.stderr)
 
 
 class Downloads(unittest.TestCase):
